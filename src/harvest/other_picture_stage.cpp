@@ -67,8 +67,8 @@ void save_sheet_picture(MainWindow& window, ItemHarvest& harvest, const Text& pi
 }
 
 // The pictures of one style sheet: those the long-standing pattern finds,
-// then (for a sheet not at an "http://" address) the newer url(…) forms.
-// They are handed to a prefetch window first, in the order they are saved.
+// then those of the newer url(…) forms that it did not take. They are
+// handed to a prefetch window first, in the order they are saved.
 void save_sheet_pictures(MainWindow& window, ItemHarvest& harvest, const Text& sheet,
                          const Text& sheet_address, const SheetPictures& into) {
     std::vector<Text> addresses;
@@ -79,10 +79,11 @@ void save_sheet_pictures(MainWindow& window, ItemHarvest& harvest, const Text& s
         }
         addresses.push_back(without_quotes(entry));
     }
-    if (reads_newer_picture_forms(sheet_address)) {
-        for (const Text& picture_address : newer_style_sheet_pictures(sheet, sheet_address)) {
-            addresses.push_back(picture_address);
-        }
+    const size_t classic_count = addresses.size();
+    for (Text& picture_address : newer_style_sheet_pictures(sheet, sheet_address)) {
+        const auto classic_end = addresses.begin() + static_cast<std::ptrdiff_t>(classic_count);
+        if (std::find(addresses.begin(), classic_end, picture_address) != classic_end) continue;
+        addresses.push_back(std::move(picture_address));
     }
     FetchPlan coming(*into.picture_number);
     for (const Text& picture_address : addresses) {

@@ -101,8 +101,14 @@ bool names_division_suffix(std::string_view location) {
 Text price_text(std::string_view page, MarketplaceKind kind) {
     Text p;
     switch (kind) {
-        case MarketplaceKind::Tmall: p = text_between(page, kTmallPrice, "</span>"); break;
-        case MarketplaceKind::Taobao: p = text_between(page, kTaobaoPrice, "</"); break;
+        case MarketplaceKind::Tmall:
+            if (!contains_text(page, kTmallPrice)) return "0";
+            p = text_between(page, kTmallPrice, "</span>");
+            break;
+        case MarketplaceKind::Taobao:
+            if (!contains_text(page, kTaobaoPrice)) return "0";
+            p = text_between(page, kTaobaoPrice, "</");
+            break;
         case MarketplaceKind::Ali1688:
             if (!contains_text(page, kAliPrice)) return "0";
             p = text_between(page, kAliPrice, "</");

@@ -87,7 +87,8 @@ TEST(Price, MarkerByMarketplaceAndLowerEndOfARange) {
         {"<em class=\"tb-rmb-num\">88.00 - 120.00</em>", MarketplaceKind::Taobao, "88.00"},
         {"<em class=\"tb-rmb-num\">88.00-120.00</em>", MarketplaceKind::Taobao, "88.00-120.00"},
         {"<em class=\"tb-rmb-num\">1,299.00</em>", MarketplaceKind::Taobao, "1,299.00"},
-        {"no price", MarketplaceKind::Taobao, ""},
+        {"no price", MarketplaceKind::Taobao, "0"},
+        {"no price", MarketplaceKind::Tmall, "0"},
         {"<span class=\"price\">3.50</span>", MarketplaceKind::Ali1688, "3.50"},
         {"no price", MarketplaceKind::Ali1688, "0"},
     };

@@ -17,10 +17,10 @@ using namespace qinghe::app;
 
 namespace {
 
-// What the text engine draws for text in font: every character it could not
-// map to a glyph of the font it picked (the primary one or a fallback), as
-// "字 (family)"; empty when all are real glyphs. Glyph 0 is the font's
-// "missing" box.
+// What the text engine could not draw of text in font with a real glyph of
+// the font it picked (the primary one or a fallback): the families that gave
+// their "missing" box (glyph 0) and the CJK characters no picked font covers;
+// empty when every glyph is real.
 QStringList missing_glyphs(const QString& text, const QFont& font) {
     QTextLayout layout(text, font);
     layout.beginLayout();
@@ -32,7 +32,8 @@ QStringList missing_glyphs(const QString& text, const QFont& font) {
         const QRawFont raw = run.rawFont();
         for (const quint32 index : run.glyphIndexes()) {
             ++glyphs;
-            if (index == 0) missing << QStringLiteral("glyph 0 in %1").arg(raw.familyName());
+            const QString note = QStringLiteral("box glyphs in %1").arg(raw.familyName());
+            if (index == 0 && !missing.contains(note)) missing << note;
         }
     }
     if (glyphs == 0 && !text.trimmed().isEmpty()) missing << QStringLiteral("no glyph at all");
@@ -42,7 +43,7 @@ QStringList missing_glyphs(const QString& text, const QFont& font) {
         bool covered = false;
         for (const QGlyphRun& run : layout.glyphRuns())
             covered = covered || run.rawFont().supportsCharacter(c);
-        if (!covered) missing << QString(c);
+        if (!covered && !missing.contains(QString(c))) missing << QString(c);
     }
     return missing;
 }

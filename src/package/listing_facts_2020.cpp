@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
+#include <charconv>
 
 #include "base/address_resolver.h"
 #include "base/gbk_text.h"
@@ -78,10 +78,10 @@ struct Found {
     bool classic = false;
 };
 
-// The value of a g_config entry `key   :   'value'` (spaces, tabs and line
-// breaks of any width between the key, the colon and the quote).
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// The value of a g_config entry `key   :   'value'` (spaces, tabs and line
+// breaks of any width between the key, the colon and the quote).
 Text script_key_value(std::string_view page, std::string_view key) {
     size_t at = 0;
     while ((at = page.find(key, at)) != std::string_view::npos) {
@@ -220,7 +220,9 @@ Text lowest_sku_price(const std::vector<SkuCombination>& combinations) {
     for (const SkuCombination& combination : combinations) {
         Text price = combination.price;
         if (!plain_price(price) || contains_text(price, "-")) continue;
-        const double value = std::strtod(price.c_str(), nullptr);
+        // from_chars reads the point whatever the program's locale says.
+        double value = 0;
+        std::from_chars(price.data(), price.data() + price.size(), value);
         if (lowest.empty() || value < lowest_value) {
             lowest = price;
             lowest_value = value;

@@ -67,8 +67,8 @@ void save_sheet_picture(MainWindow& window, ItemHarvest& harvest, const Text& pi
 }
 
 // The pictures of one style sheet: those the long-standing pattern finds,
-// then those of the newer url(…) forms that it did not take. They are
-// handed to a prefetch window first, in the order they are saved.
+// then those of the newer url(…) forms, each once, that it did not take.
+// They are handed to a prefetch window first, in the order they are saved.
 void save_sheet_pictures(MainWindow& window, ItemHarvest& harvest, const Text& sheet,
                          const Text& sheet_address, const SheetPictures& into) {
     std::vector<Text> addresses;
@@ -79,10 +79,11 @@ void save_sheet_pictures(MainWindow& window, ItemHarvest& harvest, const Text& s
         }
         addresses.push_back(without_quotes(entry));
     }
-    const size_t classic_count = addresses.size();
+    // A sheet names a sprite in many rules; each address of the newer forms
+    // is saved once, and not at all when the long-standing pattern took it.
     for (Text& picture_address : newer_style_sheet_pictures(sheet, sheet_address)) {
-        const auto classic_end = addresses.begin() + static_cast<std::ptrdiff_t>(classic_count);
-        if (std::find(addresses.begin(), classic_end, picture_address) != classic_end) continue;
+        if (std::find(addresses.begin(), addresses.end(), picture_address) != addresses.end())
+            continue;
         addresses.push_back(std::move(picture_address));
     }
     FetchPlan coming(*into.picture_number);

@@ -9,9 +9,10 @@
 // A sheet may mix the forms. Its pictures in the long-standing form,
 // url(http://…), are the ones the long-standing pattern finds; they come
 // first and are numbered and saved as they always were. The pictures of the
-// other forms follow in sheet order, leaving out any address the
-// long-standing pattern already took, so a sheet in the long-standing form
-// alone keeps its result to the byte.
+// other forms follow in sheet order, each address once (a sprite is named
+// by many rules), leaving out any address the long-standing pattern already
+// took, so a sheet in the long-standing form alone keeps its result to the
+// byte.
 #pragma once
 
 #include <string_view>

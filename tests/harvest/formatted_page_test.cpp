@@ -45,7 +45,8 @@ const std::vector<std::string> kDescriptionPictures = {
     "https://img.alicdn.com/imgextra/i2/3900119901/TB2fmtDesc2_!!3900119901.gif",
 };
 // mixed_forms.css: the url(http://…) picture first, then the other forms in
-// sheet order; the scheme-relative copy of the first is not fetched again.
+// sheet order, each once; the scheme-relative copy of the first is not
+// fetched again.
 const std::vector<std::string> kSheetPictures = {
     "http://img.alicdn.com/tps/i1/T1fmtOld.jpg",
     "http://img.alicdn.com/imgextra/i1/3900119901/TB2fmtBanner.jpg",
@@ -157,7 +158,9 @@ TEST_F(FormattedPage2019, EveryPictureAndOneRecordOnOneLine) {
         EXPECT_EQ(file_bytes(folder / "其他图片" / sheet_names[i]), picture(kSheetPictures[i]))
             << sheet_names[i];
     }
+    // Named twice in each form, each picture is fetched once.
     EXPECT_EQ(market.request_count("img.alicdn.com", "/tps/i1/T1fmtOld.jpg"), 1);
+    EXPECT_EQ(market.request_count("g.alicdn.com", "/tb/shop/2.1.0/css/img/tab.gif"), 1);
     EXPECT_EQ(controls.style_sheet_box, kSheet + "\r\n\r\n");
 
     // One record after the three header lines, none of its fields broken.

@@ -183,7 +183,10 @@ Text sale_combinations_text(std::string_view page) {
     // and stock is read as the object it is; the compact maps the reading
     // above takes keep their text (quoted stocks included) to the byte.
     const auto entries = read_sku_map_object(page);
-    if (!entries || entries->empty()) return text;
+    if (!entries || entries->empty()) {
+        // Not an object either: whatever was cut stays on the record's line.
+        return sound ? text : remove_text(remove_text(text, "\r"), "\n");
+    }
     Text read;
     for (auto it = entries->rbegin(); it != entries->rend(); ++it)
         read += join_text({it->price, ":", it->stock, "::", it->key, ";"});

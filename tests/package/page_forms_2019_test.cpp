@@ -117,6 +117,9 @@ TEST(SaleCombinations, AMapOverLinesComesOutBareAndOnOneLine) {
     EXPECT_EQ(sale_combinations_text("skuMap:{\";1:10;\":{\"price\":\"29.00\",\"stock\":\"5\","
                                      "\"skuId\":\"41\",\"oversold\":false}}"),
               "29.00:5::1:10;");
+    // A map that is no object either: what was cut stays on one line.
+    EXPECT_EQ(sale_combinations_text("skuMap:{\";1:10;\":{\"price\":\"2\",\"stock\":\n3}"),
+              "2:3::1:10;");
     // A compact map of price and stock alone keeps its long-standing text,
     // the page's quotes around the stock included.
     EXPECT_EQ(sale_combinations_text("skuMap:{\";1:10;\":{\"price\":\"29.00\",\"stock\":\"5\"}}"),

@@ -86,7 +86,8 @@ Text build_package_row(const PackageRowInput& input) {
     if (names_promotion(page)) {
         if (const std::optional<Text> own = own_price_row(page)) fields.price = lower_price(*own);
     }
-    if (fields.price.empty()) fields.price = "0";
+    // A page that names no price: 0, as the format wants a number there.
+    if (fields.price.empty()) fields.price.push_back('0');
     fields.list_time = input.list_time;
     fields.description = Text(input.description);
 

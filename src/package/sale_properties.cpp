@@ -185,7 +185,10 @@ Text sale_combinations_text(std::string_view page) {
     const auto entries = read_sku_map_object(page);
     if (!entries || entries->empty()) {
         // Not an object either: whatever was cut stays on the record's line.
-        return sound ? text : remove_text(remove_text(text, "\r"), "\n");
+        // Bytewise: a line break is never the second byte of a GBK character,
+        // even after a stray lead byte.
+        if (!sound) std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+        return text;
     }
     Text read;
     for (auto it = entries->rbegin(); it != entries->rend(); ++it)

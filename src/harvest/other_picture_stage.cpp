@@ -1,6 +1,7 @@
 #include "harvest/other_picture_stage.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "base/files.h"
 #include "base/pattern.h"
@@ -81,9 +82,9 @@ void save_sheet_pictures(MainWindow& window, ItemHarvest& harvest, const Text& s
     }
     // A sheet names a sprite in many rules; each address of the newer forms
     // is saved once, and not at all when the long-standing pattern took it.
+    std::unordered_set<Text> named(addresses.begin(), addresses.end());
     for (Text& picture_address : newer_style_sheet_pictures(sheet, sheet_address)) {
-        if (std::find(addresses.begin(), addresses.end(), picture_address) != addresses.end())
-            continue;
+        if (!named.insert(picture_address).second) continue;
         addresses.push_back(std::move(picture_address));
     }
     FetchPlan coming(*into.picture_number);

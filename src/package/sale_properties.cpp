@@ -1,6 +1,7 @@
 #include "package/sale_properties.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "base/encoding.h"
 #include "base/text_number.h"
@@ -80,12 +81,12 @@ SaleValues find_sale_values(std::string_view page) {
     bool unnamed = false;
     for (const SaleValue& value : result.values) unnamed = unnamed || value.name.empty();
     if (!unnamed) return result;
-    const auto memo = read_property_memo_map(page);
+    std::unordered_map<Text, Text> memo;
+    for (auto& [value_id, name] : read_property_memo_map(page)) memo.emplace(value_id, name);
     for (SaleValue& value : result.values) {
-        if (!value.name.empty()) continue;
-        for (const auto& [value_id, name] : memo) {
-            if (value_id == value.value_id) value.name = remove_text(name, "\"");
-        }
+        const auto named = memo.find(value.value_id);
+        if (value.name.empty() && named != memo.end())
+            value.name = remove_text(named->second, "\"");
     }
     return result;
 }

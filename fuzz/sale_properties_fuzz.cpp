@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)main_picture_entry(picture.name, position++);
         ++pictures;
     }
-    (void)sale_combinations_text(page);
+    // Column 31 stays on the record's line whatever the map looks like.
+    const Text combinations = sale_combinations_text(page);
+    QINGHE_FUZZ_CHECK(combinations.find_first_of("\r\n") == Text::npos);
     (void)picture_status_text(pictures > 0 ? 2 : 1, pictures);
     return 0;
 }

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, only when missing.
-# Runs as root, or through sudo when not root.
+# Runs as root, or through sudo when not root. fonts-wqy-microhei (about 5 MB)
+# gives the desktop program's Chinese captions their glyphs.
 set -eu
 
 PACKAGES="build-essential cmake pkg-config git
@@ -8,6 +9,7 @@ libcurl4-openssl-dev libboost-regex-dev libssl-dev libcpp-httplib-dev nlohmann-j
 googletest libgtest-dev libgmock-dev libbenchmark-dev
 qt6-base-dev qt6-base-dev-tools libgl-dev
 fp-utils xvfb xauth curl dpkg-dev
+fonts-wqy-microhei
 clang-14 libclang-rt-14-dev clang-format-14"
 
 missing=""
@@ -27,5 +29,5 @@ else
   SUDO="sudo"
 fi
 echo "Installing:$missing"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+$SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends $missing

@@ -63,7 +63,7 @@ constexpr const char* kTaobaoStyleSheet =
     R"(.shop-banner{background:url(http://img.alicdn.com/shop/1001/banner.jpg) no-repeat;}
 .shop-logo{background:url('http://img.alicdn.com/shop/1001/logo.png');}
 .shop-icon{background:url(/img/local.png);}
-.shop-secure{background:url(https://img.alicdn.com/shop/1001/secure.gif);}
+.shop-secure{background:url(//img.alicdn.com/shop/1001/secure.gif);}
 )";
 
 // ---- Tmall: detail.tmall.com, description through "descUrl" ----
@@ -169,8 +169,11 @@ std::vector<MarketItem> make_items() {
     taobao.description_pictures = {"http://img.alicdn.com/imgextra/i1/1001/d1.jpg",
                                    "http://img.alicdn.com/imgextra/i2/1001/d2.gif",
                                    "http://img.alicdn.com/imgextra/i3/1001/d3.jpg"};
-    taobao.style_sheet_pictures = {"http://img.alicdn.com/shop/1001/banner.jpg",
-                                   "http://img.alicdn.com/shop/1001/logo.png"};
+    // The sheet's url(http://…) pictures first, then its relative and
+    // scheme-relative ones, resolved against the sheet's http address.
+    taobao.style_sheet_pictures = {
+        "http://img.alicdn.com/shop/1001/banner.jpg", "http://img.alicdn.com/shop/1001/logo.png",
+        "http://assets.taobaocdn.com/img/local.png", "http://img.alicdn.com/shop/1001/secure.gif"};
     taobao.description_host = "dsc.taobaocdn.com";
     taobao.description_path = "/i1/1001/desc.js";
 

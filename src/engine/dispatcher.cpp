@@ -165,12 +165,14 @@ void finish_batch(MainWindow& window) {
     if (window.stop_requested()) note_addresses_not_reached(window);
     job.batch_folder_name.clear();
     window.finish_outcome_files();
-    window.set_status_text(status_message(job, kAllDone));
+    // The failures are named where the eye lands at the end of a batch; the
+    // counter label goes back to its own text.
+    window.set_status_text(
+        status_message(job, join_text({kAllDone, failure_note(window.outcome().counts())})));
     window.set_start_caption(idle_start_caption());
     window.set_start_enabled(true);
     window.set_address_enabled(true);
-    window.set_counter_text(
-        join_text({kCounterRestingText, failed_count_suffix(window.outcome().counts())}));
+    window.set_counter_text(kCounterRestingText);
     window.notify_batch_finished();
 }
 

@@ -1,6 +1,7 @@
 #include "harvest/other_picture_stage.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "base/files.h"
 #include "base/pattern.h"
@@ -67,7 +68,7 @@ void save_sheet_picture(MainWindow& window, ItemHarvest& harvest, const Text& pi
 }
 
 // The pictures of one style sheet: those the long-standing pattern finds,
-// then (for a sheet not at an "http://" address) the newer url(…) forms.
+// then those of the newer url(…) forms, each once, that it did not take.
 // They are handed to a prefetch window first, in the order they are saved.
 void save_sheet_pictures(MainWindow& window, ItemHarvest& harvest, const Text& sheet,
                          const Text& sheet_address, const SheetPictures& into) {
@@ -79,10 +80,12 @@ void save_sheet_pictures(MainWindow& window, ItemHarvest& harvest, const Text& s
         }
         addresses.push_back(without_quotes(entry));
     }
-    if (reads_newer_picture_forms(sheet_address)) {
-        for (const Text& picture_address : newer_style_sheet_pictures(sheet, sheet_address)) {
-            addresses.push_back(picture_address);
-        }
+    // A sheet names a sprite in many rules; each address of the newer forms
+    // is saved once, and not at all when the long-standing pattern took it.
+    std::unordered_set<Text> named(addresses.begin(), addresses.end());
+    for (Text& picture_address : newer_style_sheet_pictures(sheet, sheet_address)) {
+        if (!named.insert(picture_address).second) continue;
+        addresses.push_back(std::move(picture_address));
     }
     FetchPlan coming(*into.picture_number);
     for (const Text& picture_address : addresses) {

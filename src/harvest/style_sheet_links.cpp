@@ -61,16 +61,13 @@ std::vector<Text> newer_style_sheet_pictures(const Text& sheet, std::string_view
             reference = trimmed(reference.substr(1, reference.size() - 2));
         }
         if (find_text(reference, "http://") > 0) continue;
-        if (address_start_length(reference, 0) == 0) continue;
+        // url(#id) names an element of the document (an SVG filter), not a file.
+        if (reference.empty() || reference.front() == '#') continue;
         if (!has_picture_extension(reference)) continue;
         const Text address = resolve_address(sheet_address, reference);
-        if (!address.empty()) pictures.push_back(address);
+        if (is_web_address(address)) pictures.push_back(address);
     }
     return pictures;
-}
-
-bool reads_newer_picture_forms(std::string_view sheet_address) {
-    return sheet_address.substr(0, 7) != "http://";
 }
 
 }  // namespace qinghe

@@ -2,6 +2,7 @@
 
 #include "package/item_page.h"
 #include "package/listing_fields.h"
+#include "package/own_price.h"
 #include "package/package_row.h"
 
 namespace qinghe {
@@ -56,7 +57,8 @@ Text build_package_row(const PackageRowInput& input) {
     const ItemFacts* newer = input.facts != nullptr && input.facts->found ? input.facts : nullptr;
     const MarketplaceKind kind = detect_marketplace(page, listing_address(input.address, newer));
     PackageRowFields fields;
-    fields.title = extract_title(page);
+    fields.title = kind == MarketplaceKind::Ali1688 ? offer_heading_title(page) : Text{};
+    if (fields.title.empty()) fields.title = extract_title(page);
     // The facts' title is the item's own, not the page's: kept as it is but
     // for double quotes, which the quoted title column cannot hold.
     if (newer && !newer->title.empty()) fields.title = remove_text(newer->title, "\"");
@@ -79,6 +81,13 @@ Text build_package_row(const PackageRowInput& input) {
     if (newer && !newer->price.empty() && !has_classic_price(page, kind)) {
         fields.price = lower_price(newer->price);
     }
+    // Beside a promotion, the first price marker may be the promotion's;
+    // the row the page labels as the item's own price decides then.
+    if (names_promotion(page)) {
+        if (const std::optional<Text> own = own_price_row(page)) fields.price = lower_price(*own);
+    }
+    // A page that names no price: 0, as the format wants a number there.
+    if (fields.price.empty()) fields.price.push_back('0');
     fields.list_time = input.list_time;
     fields.description = Text(input.description);
 

@@ -16,6 +16,9 @@ constexpr std::string_view kTmallClassicMarker = "\"descUrl\":\"";
 
 constexpr std::string_view kTitleOpen = "<title>";
 constexpr std::string_view kTitleClose = "</title>";
+// 1688 offer pages of 2017-2020: <h1 class="d-title">…</h1>.
+constexpr std::string_view kOfferHeading = "<h1 class=\"d-title\">";
+constexpr std::string_view kHeadingClose = "</h1>";
 
 }  // namespace
 
@@ -67,10 +70,10 @@ MarketplaceKind detect_marketplace(std::string_view page_text, std::string_view 
 
 bool is_1688_address(std::string_view address) { return find_text(address, kDomain1688) > 0; }
 
-Text extract_title(std::string_view page_text) {
-    // A "<title>" with nothing after it has no second element; TextList::at
-    // gives the empty text then, so such a page has the empty title.
-    Text title = split_text(split_text(page_text, kTitleOpen).at(2), kTitleClose).at(1);
+namespace {
+
+// The cleaning every title gets before it names a folder or fills column 1.
+Text cleaned_title(Text title) {
     // Suffixes and separators removed from a title, in this order.
     static const Text kRemoved[] = {gbk_text("-淘宝网"), gbk_text("-tmall.com天猫"), "...", "-"};
     // Characters a folder name cannot hold; each becomes one space, in this order.
@@ -80,6 +83,22 @@ Text extract_title(std::string_view page_text) {
     for (const Text& blanked : kBlanked) title = replace_text(title, blanked, " ");
     // Page preparation turned every ")" into a double quote; give it back.
     return replace_text(title, "\"", ")");
+}
+
+}  // namespace
+
+Text extract_title(std::string_view page_text) {
+    // A "<title>" with nothing after it has no second element; TextList::at
+    // gives the empty text then, so such a page has the empty title.
+    return cleaned_title(split_text(split_text(page_text, kTitleOpen).at(2), kTitleClose).at(1));
+}
+
+Text offer_heading_title(std::string_view page_text) {
+    if (!contains_text(page_text, kOfferHeading)) return {};
+    Text heading = text_between(page_text, kOfferHeading, kHeadingClose);
+    for (const std::string_view line_break : {"\r", "\n", "\t"})
+        heading = replace_text(heading, line_break, " ");
+    return trim_text(cleaned_title(trim_text(heading)));
 }
 
 }  // namespace qinghe

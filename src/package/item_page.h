@@ -21,5 +21,10 @@ MarketplaceKind detect_marketplace(std::string_view page_text);
 MarketplaceKind detect_marketplace(std::string_view page_text, std::string_view address);
 bool is_1688_address(std::string_view address);
 Text extract_title(std::string_view page_text);
+// The offer's own name on a 1688 page that heads it with <h1 class="d-title">,
+// cleaned as extract_title cleans; empty without that heading. The page's
+// <title> there is the search engine's (a category prefix, "- 阿里巴巴" at
+// the end), not the offer's.
+Text offer_heading_title(std::string_view page_text);
 
 }  // namespace qinghe

@@ -2,21 +2,25 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 #include "base/address_resolver.h"
 #include "base/gbk_text.h"
 #include "package/item_page.h"
 #include "package/sale_properties.h"
+#include "package/script_marker.h"
+#include "package/sku_map_object.h"
 
 namespace qinghe {
 
 namespace {
 
 // One way a page writes a field: the text between start and end, or (end
-// empty) the quoted value of the g_config entry named start. A classic row
-// reads the long-standing form, which the package row reads itself; finding
-// a field only through classic rows does not make the page one of the newer
-// forms.
+// empty) the quoted value of the g_config entry named start. A start that
+// is a quoted script key ("\"categoryId\":\"") is matched however the
+// script is spaced (script_marker.h). A classic row reads the long-standing
+// form, which the package row reads itself; finding a field only through
+// classic rows does not make the page one of the newer forms.
 struct MarkerRow {
     std::string_view start;
     std::string_view end;
@@ -35,8 +39,8 @@ constexpr MarkerRow kTmallPrice[] = {
 constexpr MarkerRow k1688Price[] = {
     {"\"price\">", "</", true},  // <span class="price">14.80</span>
     {"<em class=\"value\">", "</em>",
-     false},                       // <td class="price"> <span><em class="value">14.80</em>
-    {"'refPrice':'", "'", false},  // 'refPrice':'16.50': a reference price, the last resort
+     false},  // <td class="price"> <span><em class="value">14.80</em>
+    // 'refPrice':'16.50' is a reference price, shown struck through: never the item's.
 };
 
 // Location. Taobao's served page names its location only through the sib
@@ -74,8 +78,10 @@ struct Found {
     bool classic = false;
 };
 
-// The value of a g_config entry `key   :   'value'` (spaces of any width
-// between the key, the colon and the quote).
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The value of a g_config entry `key   :   'value'` (spaces, tabs and line
+// breaks of any width between the key, the colon and the quote).
 Text script_key_value(std::string_view page, std::string_view key) {
     size_t at = 0;
     while ((at = page.find(key, at)) != std::string_view::npos) {
@@ -85,10 +91,10 @@ Text script_key_value(std::string_view page, std::string_view key) {
         size_t i = at + key.size();
         at = i;
         if (!starts_word) continue;
-        while (i < page.size() && page[i] == ' ') ++i;
+        while (i < page.size() && is_blank(page[i])) ++i;
         if (i >= page.size() || page[i] != ':') continue;
         ++i;
-        while (i < page.size() && page[i] == ' ') ++i;
+        while (i < page.size() && is_blank(page[i])) ++i;
         if (i >= page.size() || page[i] != '\'') continue;
         const size_t end = page.find('\'', i + 1);
         if (end == std::string_view::npos) return {};
@@ -99,6 +105,8 @@ Text script_key_value(std::string_view page, std::string_view key) {
 
 Text read_row(std::string_view page, const MarkerRow& row) {
     if (row.end.empty()) return script_key_value(page, row.start);
+    if (row.start.starts_with('"') || row.start.starts_with('\''))
+        return script_value_after(page, row.start, row.end);
     if (!contains_text(page, row.start)) return {};
     return text_between(page, row.start, row.end);
 }
@@ -179,9 +187,16 @@ bool read_sku_properties(std::string_view page, std::string_view page_address, I
     return newer;
 }
 
-// skuMap: {";1627207:28341;20509:28314;":{"price":"899.00","stock":"5",…},…}
+// skuMap: {";1627207:28341;20509:28314;":{"price":"899.00","stock":"5",…},…},
+// compact or spread over lines; read as an object, or else cut at its
+// entries as a compact map.
 void read_sku_map(std::string_view page, ItemFacts& facts) {
     if (!contains_text(page, "skuMap")) return;
+    if (const auto entries = read_sku_map_object(page); entries && !entries->empty()) {
+        for (const SkuMapEntry& entry : *entries)
+            facts.sku_combinations.push_back({entry.key, entry.price, entry.stock});
+        return;
+    }
     const Text map = text_between(page, "skuMap", "}}");
     const TextList entries = split_text(map, "\";");
     for (int i = 2; i <= entries.count(); ++i) {
@@ -195,6 +210,25 @@ void read_sku_map(std::string_view page, ItemFacts& facts) {
         combination.quantity = remove_text(trim_text(stock), "\"");
         facts.sku_combinations.push_back(std::move(combination));
     }
+}
+
+// The lowest price of the combinations, as written; empty when none names
+// a plain price.
+Text lowest_sku_price(const std::vector<SkuCombination>& combinations) {
+    Text lowest;
+    double lowest_value = 0;
+    for (const SkuCombination& combination : combinations) {
+        Text price = combination.price;
+        if (!plain_price(price) || contains_text(price, "-")) continue;
+        // from_chars reads the point whatever the program's locale says.
+        double value = 0;
+        std::from_chars(price.data(), price.data() + price.size(), value);
+        if (lowest.empty() || value < lowest_value) {
+            lowest = price;
+            lowest_value = value;
+        }
+    }
+    return lowest;
 }
 
 }  // namespace
@@ -231,11 +265,16 @@ void read_2020_listing_facts(std::string_view page, std::string_view page_addres
             break;
     }
     take(facts.seller_nick, first_row(page, kNick, not_empty));
+    if (facts.title.empty() && kind == MarketplaceKind::Ali1688)
+        facts.title = offer_heading_title(page);
     if (facts.title.empty() && contains_text(page, "<title>")) facts.title = extract_title(page);
     if (facts.sku_properties.empty()) {
         if (read_sku_properties(page, page_address, facts)) newer = true;
         if (facts.sku_combinations.empty()) read_sku_map(page, facts);
     }
+    // A page that names its price only for its SKUs: the lowest of them. It
+    // does not make the page one of the newer forms by itself.
+    if (facts.price.empty()) facts.price = lowest_sku_price(facts.sku_combinations);
     if (newer) facts.found = true;
 }
 

@@ -5,6 +5,7 @@
 #include "base/html.h"
 #include "package/location_split.h"
 #include "package/package_format.h"
+#include "package/script_marker.h"
 
 namespace qinghe {
 
@@ -19,6 +20,7 @@ constexpr std::string_view kTmallRegion = "region\" value=\"";
 constexpr std::string_view kTaobaoScriptAddress = "{var b=\"";
 constexpr std::string_view kScriptSendCity = "sendCity\":\"";
 constexpr std::string_view kScriptLocation = "location:'";
+constexpr std::string_view kSpacedSendCity = "\"sendCity\":\"";
 constexpr std::string_view kAliDeliveryAddress = "delivery-addr\">";
 
 constexpr std::string_view kTmallPrice = "&yen;";
@@ -73,6 +75,9 @@ std::optional<Text> location_text(std::string_view page, MarketplaceKind kind,
 
 Text location_from_script(std::string_view script) {
     if (contains_text(script, kScriptSendCity)) return text_between(script, kScriptSendCity, "\"");
+    // The same answer spaced by a formatter: "sendCity": "浙江杭州".
+    if (contains_script_marker(script, kSpacedSendCity))
+        return script_value_after(script, kSpacedSendCity, "\"");
     return text_between(script, kScriptLocation, "'");
 }
 
@@ -101,8 +106,14 @@ bool names_division_suffix(std::string_view location) {
 Text price_text(std::string_view page, MarketplaceKind kind) {
     Text p;
     switch (kind) {
-        case MarketplaceKind::Tmall: p = text_between(page, kTmallPrice, "</span>"); break;
-        case MarketplaceKind::Taobao: p = text_between(page, kTaobaoPrice, "</"); break;
+        case MarketplaceKind::Tmall:
+            if (!contains_text(page, kTmallPrice)) return "0";
+            p = text_between(page, kTmallPrice, "</span>");
+            break;
+        case MarketplaceKind::Taobao:
+            if (!contains_text(page, kTaobaoPrice)) return "0";
+            p = text_between(page, kTaobaoPrice, "</");
+            break;
         case MarketplaceKind::Ali1688:
             if (!contains_text(page, kAliPrice)) return "0";
             p = text_between(page, kAliPrice, "</");

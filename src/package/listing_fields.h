@@ -41,8 +41,8 @@ Text split_location_run(std::string_view location);
 // through a long-standing marker.
 bool names_division_suffix(std::string_view location);
 
-// Column 8 without its comma: the lower end of a " - " range; "0" on a 1688
-// page that names no price.
+// Column 8 without its comma: the lower end of a " - " range; "0" on a page
+// without its marketplace's price marker.
 Text price_text(std::string_view page, MarketplaceKind kind);
 
 // The page names its price in the marketplace's long-standing form: the

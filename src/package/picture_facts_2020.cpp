@@ -1,6 +1,7 @@
 #include "package/picture_facts_2020.h"
 
 #include "base/address_resolver.h"
+#include "package/script_marker.h"
 
 namespace qinghe {
 
@@ -53,7 +54,8 @@ constexpr GalleryForm k1688Galleries[] = {
 
 // A description address: the text after `start` up to `end`. With a second
 // start (Taobao's protocol switch), the first value serves http pages and
-// the second every other page.
+// the second every other page. Script starts are matched however the script
+// is spaced (script_marker.h).
 struct DescriptionForm {
     std::string_view start;
     std::string_view end;
@@ -65,6 +67,7 @@ struct DescriptionForm {
 // forms are listed here, the first that names an address wins.
 constexpr DescriptionForm kTaobaoDescriptions[] = {
     // 2017-2020 g_config: descUrl : location.protocol==='http:' ? '//dsc…' : '//desc.alicdn.com…',
+    // also formatted: descUrl: location.protocol === 'http:'\n ? '//dscnew…'\n : '//descnew…',
     {"location.protocol==='http:' ? '", "'", " : '"},
 };
 constexpr DescriptionForm kTmallDescriptions[] = {
@@ -76,10 +79,9 @@ constexpr DescriptionForm k1688Descriptions[] = {
     {"data-tfs-url=\"", "\"", ""},
 };
 
-// Item id forms, in order: "itemId          : '…'" (Taobao g_config),
-// "itemId":"…" and "itemId":123 (Tmall TShop.Setup).
-constexpr std::string_view kItemIdStarts[] = {"itemId          : '", "\"itemId\":\"",
-                                              "\"itemId\":"};
+// Item id forms, in order, however spaced: "itemId          : '…'" (Taobao
+// g_config), "itemId":"…" and "itemId":123 (Tmall TShop.Setup).
+constexpr std::string_view kItemIdStarts[] = {"itemId : '", "\"itemId\":\"", "\"itemId\":"};
 constexpr std::string_view kCanonicalStart = "<link rel=\"canonical\" href=\"";
 
 // The value after the first start marker up to end; empty without start.
@@ -116,21 +118,33 @@ std::vector<Text> read_gallery(std::string_view page, std::string_view page_addr
     return pictures;
 }
 
+// The value after a script start up to end; empty without either.
+Text script_value(std::string_view text, std::string_view start, std::string_view end) {
+    const auto span = find_script_marker(text, start);
+    if (!span) return {};
+    const std::string_view rest = text.substr(span->end);
+    const int stop = find_text(rest, end);
+    if (stop < 1) return {};
+    return Text(rest.substr(0, static_cast<size_t>(stop) - 1));
+}
+
 Text read_description_address(std::string_view page, std::string_view page_address,
                               const DescriptionForm& form) {
-    Text value = value_after(page, form.start, form.end);
+    Text value = script_value(page, form.start, form.end);
     if (!form.https_start.empty()) {
         bool http_page = page_address.substr(0, 7) == "http://";
         if (!http_page) {
-            int at = find_text(page, form.start);
-            if (at < 1) return {};
-            std::string_view rest = page.substr(static_cast<size_t>(at) - 1 + form.start.size());
-            value = value_after(rest, form.https_start, form.end);
+            const auto span = find_script_marker(page, form.start);
+            if (!span) return {};
+            value = script_value(page.substr(span->end), form.https_start, form.end);
         }
     }
     // An http:// address in a form the description stage has always read
-    // ("descUrl":"http://…", data-tfs-url="http://…") is left to it.
-    if (value.empty() || value.substr(0, 7) == "http://") return {};
+    // ("descUrl":"http://…", data-tfs-url="http://…") is left to it, as is
+    // one in the long-standing spelling of Taobao's switch; written in any
+    // other spacing, the stage would not see it.
+    if (value.empty()) return {};
+    if (value.substr(0, 7) == "http://" && find_text(page, form.start) > 0) return {};
     Text address = resolve_address(page_address, value);
     return is_web_address(address) ? address : Text{};
 }
@@ -171,9 +185,8 @@ void read_item_identity(std::string_view page, std::string_view page_address, It
     }
     for (std::string_view start : kItemIdStarts) {
         if (!facts.item_id.empty()) break;
-        int at = find_text(page, start);
-        if (at > 0)
-            facts.item_id = leading_digits(page.substr(static_cast<size_t>(at) - 1 + start.size()));
+        if (const auto span = find_script_marker(page, start))
+            facts.item_id = leading_digits(page.substr(span->end));
     }
 }
 

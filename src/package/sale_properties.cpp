@@ -1,9 +1,11 @@
 #include "package/sale_properties.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "base/encoding.h"
 #include "base/text_number.h"
+#include "package/sku_map_object.h"
 
 namespace qinghe {
 
@@ -74,6 +76,18 @@ SaleValues find_sale_values(std::string_view page) {
     const TextList pieces = split_text(page, kSaleValueStart);
     for (int i = 2; i <= pieces.count(); ++i)
         result.values.push_back(read_sale_value(pieces.at(i)));
+    // A value the list names neither by title nor by text takes the name the
+    // seller gave it in the page's memo map, when there is one.
+    bool unnamed = false;
+    for (const SaleValue& value : result.values) unnamed = unnamed || value.name.empty();
+    if (!unnamed) return result;
+    std::unordered_map<Text, Text> memo;
+    for (auto& [value_id, name] : read_property_memo_map(page)) memo.emplace(value_id, name);
+    for (SaleValue& value : result.values) {
+        const auto named = memo.find(value.value_id);
+        if (value.name.empty() && named != memo.end())
+            value.name = remove_text(named->second, "\"");
+    }
     return result;
 }
 
@@ -126,6 +140,26 @@ std::vector<MainPicture> find_main_pictures(std::string_view page) {
     return pictures;
 }
 
+namespace {
+
+bool all_of_chars(std::string_view text, std::string_view allowed) {
+    return !text.empty() && text.find_first_not_of(allowed) == std::string_view::npos;
+}
+
+// What the cut-and-split reading takes from a compact map: a price of
+// digits and points, a stock of digits (bare or in the page's quotes) and a
+// key of ids. Anything else (the next key, a line break) means the map is
+// written in a form that reading does not know.
+bool sound_combination(std::string_view key, std::string_view price, std::string_view stock) {
+    constexpr std::string_view kDigits = "0123456789";
+    if (stock.size() >= 2 && stock.front() == '"' && stock.back() == '"')
+        stock = stock.substr(1, stock.size() - 2);
+    return all_of_chars(price, "0123456789.") && all_of_chars(stock, kDigits) &&
+           key.find_first_of("\r\n\",{}") == std::string_view::npos;
+}
+
+}  // namespace
+
 Text sale_combinations_text(std::string_view page) {
     if (!contains_text(page, kSkuMap)) return {};
     Text map = text_between(page, kSkuMap, kSkuMapEnd);
@@ -133,6 +167,7 @@ Text sale_combinations_text(std::string_view page) {
     map = remove_text(map, "\r\n");
     map = remove_text(map, ";Hub");
     Text text;
+    bool sound = true;
     const TextList pieces = split_text(map, kSkuEntrySplit);
     for (int i = pieces.count(); i >= 2; --i) {  // newest first
         const Text& piece = pieces.at(i);
@@ -141,9 +176,25 @@ Text sale_combinations_text(std::string_view page) {
         const Text key = text_before(piece, kSkuKeyEnd);
         const Text price = text_between(piece, kSkuPrice, "\"");
         const Text stock = text_between(piece, kSkuStock, "}");
+        sound = sound && sound_combination(key, price, stock);
         text += join_text({price, ":", stock, "::", key, ";"});
     }
-    return text;
+    if (sound && !text.empty()) return text;
+    // A map spread over lines, with spaces or with more members than price
+    // and stock is read as the object it is; the compact maps the reading
+    // above takes keep their text (quoted stocks included) to the byte.
+    const auto entries = read_sku_map_object(page);
+    if (!entries || entries->empty()) {
+        // Not an object either: whatever was cut stays on the record's line.
+        // Bytewise: a line break is never the second byte of a GBK character,
+        // even after a stray lead byte.
+        if (!sound) std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+        return text;
+    }
+    Text read;
+    for (auto it = entries->rbegin(); it != entries->rend(); ++it)
+        read += join_text({it->price, ":", it->stock, "::", it->key, ";"});
+    return read;
 }
 
 Text picture_status_text(int status_value, int picture_count) {

@@ -142,9 +142,10 @@ Text outcome_summary_text(const OutcomeCounts& counts) {
                       std::to_string(counts.pictures_failed), gbk_text("个")});
 }
 
-Text failed_count_suffix(const OutcomeCounts& counts) {
+Text failure_note(const OutcomeCounts& counts) {
     if (!counts.any_failed()) return {};
-    return join_text({gbk_text("，失败"), std::to_string(counts.failures()), gbk_text("个")});
+    return join_text({gbk_text("失败"), std::to_string(counts.failures()), gbk_text("个，详见"),
+                      outcome_report_file_name()});
 }
 
 }  // namespace qinghe

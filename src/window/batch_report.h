@@ -46,8 +46,9 @@ std::vector<Text> failed_addresses(const std::vector<AddressRecord>& records);
 // One line for the end of a batch (no line break), e.g.
 // 共5个地址（宝贝3个），地址失败1个；图片新保存12个，已存在2个，失败1个
 Text outcome_summary_text(const OutcomeCounts& counts);
-// "，失败N个" with N = counts.failures(), to follow the end-of-batch text;
-// empty when nothing failed, so that text stays as it always was.
-Text failed_count_suffix(const OutcomeCounts& counts);
+// "失败N个，详见淘图报告.csv" with N = counts.failures(), to follow
+// "全部下载完毕！" on the status line at the end of a batch; empty when
+// nothing failed, so that line stays as it always was.
+Text failure_note(const OutcomeCounts& counts);
 
 }  // namespace qinghe

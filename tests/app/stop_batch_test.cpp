@@ -72,10 +72,12 @@ private slots:
             // The picture under way still arrives; nothing after it is fetched.
             server.release_one();
             QTRY_VERIFY(w.start_button()->isEnabled());
-            QCOMPARE(w.status_line()->text(), QStringLiteral("（1/3）全部下载完毕！"));
+            QCOMPARE(w.status_line()->text(),
+                     QStringLiteral("（1/3）全部下载完毕！失败2个，详见淘图报告.csv"));
             QCOMPARE(w.start_button()->text(), QStringLiteral("立即下载"));
             QVERIFY(w.address_box()->isEnabled());
-            QCOMPARE(w.counter_label()->text(), resting + QStringLiteral("，失败2个"));
+            // The advertisement label keeps its own text.
+            QCOMPARE(w.counter_label()->text(), resting);
             QCOMPARE(server.served(), 1);
 
             const QDir batch = batch_folder(f.save);

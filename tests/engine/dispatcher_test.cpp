@@ -252,7 +252,9 @@ TEST_F(PictureBatch, EmptyAndFailingAddressesStillAdvanceTheBatch) {
     // A leading and a middle blank line, and the last CR LF CR LF, each give
     // one empty address.
     EXPECT_EQ(window->job().address_count, 5);
-    EXPECT_EQ(fake.status, kOpen + "5/5" + kClose + kAllDone);
+    // The status line names the failure and where it is reported.
+    EXPECT_EQ(fake.status, kOpen + "5/5" + kClose + kAllDone + gbk("失败1个，详见淘图报告.csv"));
+    EXPECT_EQ(fake.counter, kCounterRestingText);
     // Only the two picture addresses got a worker.
     EXPECT_EQ(fake.events_of("files:"),
               (std::vector<std::string>{failing + "\r\n", server.url("/p/kept.gif") + "\r\n"}));
@@ -279,7 +281,7 @@ TEST_F(PictureBatch, WorkersReadTheSaveFolderWhenTheyNeedIt) {
     EXPECT_EQ(entries(native_child(folder.path(), name)),
               (std::vector<std::string>{"first.jpg", "third.jpg", "失败地址.txt", "淘图报告.csv"}));
     EXPECT_TRUE(entries(other.path()).empty());
-    EXPECT_EQ(fake.status, kOpen + "3/3" + kClose + kAllDone);
+    EXPECT_EQ(fake.status, kOpen + "3/3" + kClose + kAllDone + gbk("失败1个，详见淘图报告.csv"));
 }
 
 // Records the batch index at each arming of the timer, to check that a

@@ -133,15 +133,22 @@ TEST_F(HarvestItem, TaobaoItemInTheSmartLayout) {
     EXPECT_EQ(page, expected_description_page(item, "1001_青禾淘图", names));
     EXPECT_EQ(page.find("http://img.alicdn.com/imgextra"), std::string::npos);
     EXPECT_EQ(window->description_store(), page);
-    EXPECT_EQ(file_bytes(folder / "其他图片" / "1.jpg"), picture(item.style_sheet_pictures[0]));
-    EXPECT_EQ(file_bytes(folder / "其他图片" / "2.png"), picture(item.style_sheet_pictures[1]));
+    // The sheet's url(http://…) pictures, then its relative and
+    // scheme-relative ones.
+    const std::vector<std::string> sheet_names = {"1.jpg", "2.png", "3.png", "4.gif"};
+    for (size_t i = 0; i < sheet_names.size(); ++i) {
+        EXPECT_EQ(file_bytes(folder / "其他图片" / sheet_names[i]),
+                  picture(item.style_sheet_pictures[i]))
+            << sheet_names[i];
+    }
     EXPECT_EQ(files_in_batch(),
               (std::set<std::string>{
                   "1001_青禾淘图/淘图记录.txt", "1001_青禾淘图/主图及属性图/1.jpg",
                   "1001_青禾淘图/主图及属性图/2.png", "1001_青禾淘图/主图及属性图/3.jpg",
                   "1001_青禾淘图/宝贝描述/A0.jpg", "1001_青禾淘图/宝贝描述/A1.gif",
                   "1001_青禾淘图/宝贝描述/A2.jpg", "1001_青禾淘图/宝贝描述/详情.html",
-                  "1001_青禾淘图/其他图片/1.jpg", "1001_青禾淘图/其他图片/2.png"}));
+                  "1001_青禾淘图/其他图片/1.jpg", "1001_青禾淘图/其他图片/2.png",
+                  "1001_青禾淘图/其他图片/3.png", "1001_青禾淘图/其他图片/4.gif"}));
 
     std::string listed;
     for (const auto* list :
@@ -170,8 +177,10 @@ TEST_F(HarvestItem, ReportsItsStagesInOrderAndHandsTheBatchOn) {
                                                       gbk("（2/3）正在下载宝贝描述中……")}));
     // The style sheet is the first link of the page: 90 + 1.
     EXPECT_EQ(controls.progress_steps(), (std::vector<int>{1, 10, 20, 25, 50, 70, 90, 91, 100, 0}));
+    // 3 main, 3 description and 4 style-sheet pictures.
     std::vector<Text> counters = {""};
-    for (int n = 1; n <= 8; ++n) counters.push_back(gbk("新下载：" + std::to_string(n) + "个文件"));
+    for (int n = 1; n <= 10; ++n)
+        counters.push_back(gbk("新下载：" + std::to_string(n) + "个文件"));
     EXPECT_EQ(controls.counters(), counters);
 
     const auto& events = controls.events;

@@ -55,9 +55,12 @@ TEST(NewerStyleSheetPictures, ReadsEveryUrlFormButTheLongStandingOne) {
         // The scheme of the sheet: an http sheet's "//" pictures take http.
         {"a{background:url( '//p.com/a.png' )}", {"http://p.com/a.png"}},
         {"a{background:url(\"https://p.com/b.gif?x=1\")}", {"https://p.com/b.gif?x=1"}},
-        // Relative references, fonts, data and an unclosed url( are not read.
-        {"a{background:url(/img/a.png)} b{background:url(../b.jpg)}", {}},
-        {"@font-face{src:url(//p.com/f.woff)} c{background:url(data:image/png;base64,xx)}", {}},
+        // Relative references are resolved against the sheet's address.
+        {"a{background:url(/img/a.png)} b{background:url(../b.jpg)} c{background:url('c.gif')}",
+         {"http://s.com/img/a.png", "http://s.com/b.jpg", "http://s.com/x/c.gif"}},
+        // Fonts, data, fragments and an unclosed url( are not read.
+        {"@font-face{src:url(//p.com/f.woff)} c{background:url(data:image/png;base64,xx.png)}", {}},
+        {"a{filter:url(#shadow.png)} b{background:url(javascript:x.png)}", {}},
         {"a{background:url(//p.com/a.jpg", {}},
         // A url holding "http://" is the long-standing pattern's.
         {"a{background:url(http://p.com/a.jpg)} b{background:url(//p.com/r.jpg?u=http://q)}", {}},
@@ -66,8 +69,6 @@ TEST(NewerStyleSheetPictures, ReadsEveryUrlFormButTheLongStandingOne) {
         SCOPED_TRACE(c.sheet);
         EXPECT_EQ(newer_style_sheet_pictures(c.sheet, "http://s.com/x/y.css"), c.pictures);
     }
-    EXPECT_FALSE(reads_newer_picture_forms("http://assets.tmall.com/a.css"));
-    EXPECT_TRUE(reads_newer_picture_forms(kSheet));
 }
 
 TEST(SchemeRelativeStyleSheets, TakeTheSchemeOfThePage) {

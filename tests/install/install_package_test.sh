@@ -5,7 +5,8 @@
 # root and runs the installed qinghe-taotu-cli --demo there. Fails when the
 # package lacks a program, its desktop entry and icon do not match whether the
 # desktop program was built, its dependencies name Qt without the desktop
-# program, or the installed demo writes no pictures and no data package.
+# program, the desktop program comes without a CJK font dependency, or the
+# installed demo writes no pictures and no data package.
 set -eu
 cmake_command=$1
 cpack_command=$2
@@ -51,6 +52,11 @@ if [ "$gui" = gui ]; then
   case "$depends" in
     *libqt6widgets*) ;;
     *) fail "desktop program packaged without a Qt dependency" ;;
+  esac
+  # Without a CJK font a fresh system draws every Chinese caption as boxes.
+  case "$depends" in
+    *fonts-wqy-microhei*) ;;
+    *) fail "desktop program packaged without a CJK font dependency" ;;
   esac
 else
   [ ! -e "$root/usr/bin/qinghe-taotu" ] || fail "desktop program packaged although not built"

@@ -128,6 +128,23 @@ TEST(ListingFacts2020, ClassicFormsAloneLeaveFoundFalse) {
     }
 }
 
+TEST(ListingFacts2020, AReferencePriceIsNoPrice) {
+    // 1688's 'refPrice' is shown struck through beside the price: never the item's.
+    for (const std::string page :
+         {"'refPrice':'16.50'", "<em class=\"value\">abc</em>'refPrice':'16.50'"}) {
+        ItemFacts facts;
+        read_2020_listing_facts(gbk(page), "https://detail.1688.com/offer/1.html", facts);
+        EXPECT_EQ(facts.price, "") << page;
+        EXPECT_FALSE(facts.found) << page;
+    }
+    // The price its SKUs carry instead, the lowest of them.
+    ItemFacts facts;
+    read_2020_listing_facts(gbk("'refPrice':'35.00' \"skuMap\":{\"白色\":{\"price\":\"21.50\"},"
+                                "\"黑色\":{\"price\":\"19.80\"},\"红色\":{\"price\":\"120.00\"}}"),
+                            "https://detail.1688.com/offer/1.html", facts);
+    EXPECT_EQ(facts.price, "19.80");
+}
+
 TEST(ListingFacts2020, NewerRowsOneByOne) {
     struct RowCase {
         std::string page;
@@ -138,10 +155,9 @@ TEST(ListingFacts2020, NewerRowsOneByOne) {
         {"<span class=\"tm-price\">￥ 88.00</span>",
          "https://detail.tmall.com/item.htm?id=1",
          {"price 88.00"}},
-        {"'refPrice':'16.50'", "https://detail.1688.com/offer/1.html", {"price 16.50"}},
-        {"<em class=\"value\">abc</em>'refPrice':'16.50'",
+        {"<em class=\"value\">14.80</em>'refPrice':'16.50'",
          "https://detail.1688.com/offer/1.html",
-         {"price 16.50"}},
+         {"price 14.80"}},
         {"var g_config = { cid:'123', sellerNick      : 'qinghe' };",
          "https://item.taobao.com/item.htm?id=1",
          {"category 123", "nick qinghe"}},

@@ -70,9 +70,13 @@ TEST(Location, ChosenByMarketplace) {
     EXPECT_EQ(fetched_address, "http://l.example/loc.js");
     script = "var x={location:'" + gbk("上海") + "'}";
     EXPECT_EQ(location_text(taobao, MarketplaceKind::Taobao, fetch), gbk("上海"));
+    // An answer spread over lines by a formatter.
+    script =
+        "{\n  \"sendCity\" :\n  \"" + gbk("广东汕头") + "\",\n  location:'" + gbk("上海") + "'\n}";
+    EXPECT_EQ(location_text(taobao, MarketplaceKind::Taobao, fetch), gbk("广东汕头"));
     script.clear();  // the script could not be fetched
     EXPECT_EQ(location_text(taobao, MarketplaceKind::Taobao, fetch), std::string());
-    EXPECT_EQ(fetches, 3);
+    EXPECT_EQ(fetches, 4);
 }
 
 TEST(Price, MarkerByMarketplaceAndLowerEndOfARange) {
@@ -87,7 +91,8 @@ TEST(Price, MarkerByMarketplaceAndLowerEndOfARange) {
         {"<em class=\"tb-rmb-num\">88.00 - 120.00</em>", MarketplaceKind::Taobao, "88.00"},
         {"<em class=\"tb-rmb-num\">88.00-120.00</em>", MarketplaceKind::Taobao, "88.00-120.00"},
         {"<em class=\"tb-rmb-num\">1,299.00</em>", MarketplaceKind::Taobao, "1,299.00"},
-        {"no price", MarketplaceKind::Taobao, ""},
+        {"no price", MarketplaceKind::Taobao, "0"},
+        {"no price", MarketplaceKind::Tmall, "0"},
         {"<span class=\"price\">3.50</span>", MarketplaceKind::Ali1688, "3.50"},
         {"no price", MarketplaceKind::Ali1688, "0"},
     };

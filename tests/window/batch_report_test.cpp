@@ -117,10 +117,10 @@ TEST(BatchReport, SummaryLineAndFailedCount) {
     counts.pictures_failed = 4;
     EXPECT_EQ(outcome_summary_text(counts),
               gbk("共5个地址（宝贝3个），地址失败1个；图片新保存12个，已存在2个，失败4个"));
-    EXPECT_EQ(failed_count_suffix(counts), gbk("，失败5个"));
+    EXPECT_EQ(failure_note(counts), gbk("失败5个，详见淘图报告.csv"));
     counts.addresses_failed = 0;
     counts.pictures_failed = 0;
-    EXPECT_EQ(failed_count_suffix(counts), "");
+    EXPECT_EQ(failure_note(counts), "");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "base/address_resolver.h"
 #include "base/native_path.h"
+#include "base/page_charset.h"
+#include "package/item_facts_reader.h"
 
 namespace qinghe {
 
@@ -113,6 +115,16 @@ Text saved_page_item_address(std::string_view page, const ItemFacts& facts) {
     }
     if (!facts.item_id.empty()) return address_of_id(page, facts.item_id);
     return item_link_address(page);
+}
+
+void take_saved_page(ItemHarvest& harvest, const Bytes& page) {
+    harvest.page_origin = PageOrigin::Saved;
+    // Read from disk, the page's scheme-relative links take https; the page
+    // names its own item address.
+    harvest.page_source = bytes_to_text(page_to_gbk(page));
+    harvest.item_address =
+        saved_page_item_address(harvest.page_source, read_item_facts(harvest.page_source, {}));
+    harvest.facts = read_item_facts(harvest.page_source, harvest.item_address);
 }
 
 }  // namespace qinghe

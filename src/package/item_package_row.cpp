@@ -121,7 +121,7 @@ Text build_package_row(const PackageRowInput& input) {
     fields.modified = input.modified;
     fields.user_name = user_name(page, input.address);
     if (newer && !contains_text(page, kNick)) fields.user_name = newer->seller_nick;
-    fields.subtitle = selling_point(page);
+    fields.subtitle = selling_point(page, newer == nullptr);
     fields.item_id = input.item_id;
     return assemble_package_row(fields);
 }

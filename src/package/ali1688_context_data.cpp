@@ -200,6 +200,7 @@ ItemFacts read_1688_context_data(std::string_view page, std::string_view page_ad
     facts.item_id = json_text(found[kOfferId]);
     if (facts.item_id.empty()) facts.item_id = offer_id_of(facts.item_address);
     facts.found = !facts.title.empty() || !facts.gallery.empty();
+    facts.from_embedded_data = facts.found;
     return facts;
 }
 

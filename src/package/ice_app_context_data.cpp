@@ -200,6 +200,7 @@ ItemFacts read_ice_app_context_data(std::string_view page, std::string_view page
     facts.sku_combinations = sale_combinations(*res);
     facts.item_address = canonical_link(page, page_address);
     facts.found = !facts.title.empty() || !facts.gallery.empty();
+    facts.from_embedded_data = facts.found;
     return facts;
 }
 

@@ -67,9 +67,7 @@ Text user_name(std::string_view page, std::string_view address);
 
 // Column 58: the selling-point line with every space and tab taken out.
 // The line is the tb-subtitle paragraph, else (with any_paragraph) the
-// page's first paragraph. Pages of the newer forms name no selling point in
-// a bare first paragraph: saved from the browser, that is a paragraph of the
-// rendered description, which the same page served does not hold.
+// page's first paragraph.
 Text selling_point(std::string_view page, bool any_paragraph = true);
 
 }  // namespace qinghe

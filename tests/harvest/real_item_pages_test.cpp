@@ -450,26 +450,43 @@ TEST_F(RealItemPages, ServedAndSavedCopiesOfAPageGiveTheSameRecord) {
     struct PairCase {
         const char* served;
         const char* address;
+        const char* content_type;
         const char* saved;
         // title, price, province, city, category as the record holds them (GBK fields, UTF-8 here)
         std::vector<std::string> fields;
     };
     const PairCase cases[] = {
+        // The classic forms, saved as a browser writes its document: UTF-8,
+        // character references made characters (&yen; is ¥, which GBK lacks).
+        {"package/taobao_item.html",
+         "https://item.taobao.com/item.htm?id=123",
+         "text/html",
+         "package/taobao_item_saved.html",
+         {"新款 T恤", "88.00", "浙江", "杭州", "50000671"}},
+        {"package/tmall_item.html",
+         "https://detail.tmall.com/item.htm?spm=1&id=456",
+         "text/html",
+         "package/tmall_item_saved.html",
+         {"连衣裙 (夏)", "199.00", "上海", "上海", "50010850"}},
         {"embedded/taobao_ice_2025_served.html",
          "https://item.taobao.com/item.htm?id=800000500501",
+         "text/html;charset=utf-8",
          "embedded/taobao_ice_2025_saved.html",
          {"青禾手作 粗陶茶杯(2025款) 藍釉 聖誕禮盒", "68.00", "广东", "广州", "50019780"}},
         {"embedded/taobao_ice_served.html",
          "https://item.taobao.com/item.htm?id=700000400401",
+         "text/html;charset=utf-8",
          "embedded/taobao_ice_saved.html",
          {"2024新款 法式碎花連衣裙 收腰顯瘦長裙", "79.00", "浙江", "杭州", "50010850"}},
         {"embedded/tmall_ice_served.html",
          "https://detail.tmall.com/item.htm?id=700000300301",
+         "text/html;charset=utf-8",
          "embedded/tmall_ice_saved.html",
          {"青禾智能扫地机器人X10 激光导航 扫拖一体&#10024;", "5499.00", "江苏", "苏州",
           "50012100"}},
         {"embedded/ali1688_offer_served.html",
          "https://detail.1688.com/offer/710000000101.html",
+         "text/html;charset=utf-8",
          "embedded/ali1688_offer_saved.html",
          {"青禾推薦款 藍色陶瓷馬克杯 聖誕禮盒 燈籠", "3.80", "山东", "淄博", "125068008"}},
     };
@@ -480,6 +497,14 @@ TEST_F(RealItemPages, ServedAndSavedCopiesOfAPageGiveTheSameRecord) {
         serve_every_picture_of(fixture(c.served));
         serve_every_picture_of(fixture(c.saved));
     }
+    // The classic pages' full-size pictures and the Taobao page's location script.
+    for (const char* address :
+         {"http://img.taobao.test/bao/TB1main.jpg", "http://img.taobao.test/bao/TB1main2.jpg",
+          "http://img.taobao.test/bao/TB2red.jpg", "http://img.tmall.test/i1/O1CN01tm.jpg"}) {
+        serve(address, demo::tiny_picture("jpg", address), "image/jpeg");
+    }
+    serve("http://loc.taobao.test/loc.js", fixture("package/taobao_location.js"),
+          "text/javascript");
     start();
     const auto harvest_package = [&](const std::string& line) {
         fs::remove_all(save / kBatch);
@@ -487,6 +512,7 @@ TEST_F(RealItemPages, ServedAndSavedCopiesOfAPageGiveTheSameRecord) {
         reset_data_package();
         harvest(line);
         ItemPackage package;
+
         for (const auto& entry : fs::recursive_directory_iterator(save / kBatch)) {
             const std::string name = entry.path().filename().string();
             if (name.ends_with(".csv")) {
@@ -503,7 +529,7 @@ TEST_F(RealItemPages, ServedAndSavedCopiesOfAPageGiveTheSameRecord) {
     for (const PairCase& c : cases) {
         SCOPED_TRACE(c.saved);
         // The market does not look at the query: one page at a time.
-        serve(c.address, fixture(c.served), "text/html;charset=utf-8");
+        serve(c.address, fixture(c.served), c.content_type);
         const ItemPackage served = harvest_package(c.address);
         const ItemPackage saved =
             harvest_package((fs::path(QINGHE_FIXTURES_DIR) / c.saved).string());

@@ -213,8 +213,9 @@ Text rendered_picture_address(std::string_view tag, std::string_view page_addres
         const auto value = attribute_value(tag, attribute);
         if (!value) continue;
         const Text reference = trim_text(*value);
-        // A lazy loader's attribute may be present but empty: the next one counts.
-        if (!is_web_reference(reference)) continue;
+        // A lazy loader's attribute may be present but empty: the next one
+        // counts. A quote would end the rewritten tag's value early.
+        if (!is_web_reference(reference) || reference.find_first_of("\"'") != Text::npos) continue;
         Text address = resolve_address(page_address, without_size_suffix(reference));
         return is_web_address(address) ? address : Text();
     }

@@ -12,6 +12,7 @@
 #include "harvest/picture_prefetch.h"
 #include "harvest/save_picture.h"
 #include "package/item_page.h"
+#include "package/rendered_description.h"
 
 namespace qinghe {
 
@@ -120,29 +121,12 @@ std::vector<PictureReference> newer_picture_references(std::string_view raw,
     return references;
 }
 
-// address: as the page wrote it. classic: written as "http://…" by a
-// classic source, read as it always was; any other (https, scheme-relative,
-// from the facts) has its pictures read from the answer's picture tags and
-// resolved against the description address.
-void handle_source(MainWindow& window, ItemHarvest& harvest, const DescriptionSource& source,
-                   const Text& written_address, bool classic, const Text& description_folder,
-                   bool smart_layout) {
-    const Text address = resolve_address(harvest.item_address, written_address);
-    FetchResult answer = fetch_url_checked(address);
-    Text raw = bytes_to_text(page_to_gbk(answer.body, answer.content_type));
-
-    std::vector<PictureReference> references;
-    if (classic) {
-        for (Text& link : classic_picture_links(raw)) references.push_back({link, link});
-    } else {
-        references = newer_picture_references(raw, address);
-    }
-
-    Text text = replace_text(raw, kScriptHead);
-    text = replace_text(text, kScriptTail);
-    text = replace_text(text, kContinuedParagraph, "</p>");
-    window.set_description_store(text);
-
+// Saves the pictures a description names, makes their links in the text
+// local (smart layout), writes "详情.html" and leaves the text in the
+// description store. text: the prepared description, already in the store.
+void save_description(MainWindow& window, ItemHarvest& harvest, const DescriptionSource& source,
+                      Text text, const std::vector<PictureReference>& references,
+                      const Text& description_folder, bool smart_layout) {
     Text page_path = join_text({description_folder, kDescriptionPage});
     if (source.reads_existing_page && smart_layout && file_exists(page_path)) {
         text = bytes_to_text(read_file(page_path));
@@ -196,6 +180,55 @@ void handle_source(MainWindow& window, ItemHarvest& harvest, const DescriptionSo
     }
 }
 
+int picture_count_of(const std::vector<PictureReference>& references) {
+    int count = 0;
+    for (const PictureReference& reference : references) {
+        if (names_picture(reference.address)) count += 1;
+    }
+    return count;
+}
+
+// address: as the page wrote it. classic: written as "http://…" by a
+// classic source, read as it always was; any other (https, scheme-relative,
+// from the facts) has its pictures read from the answer's picture tags and
+// resolved against the description address. The number of pictures the
+// answer named.
+int handle_source(MainWindow& window, ItemHarvest& harvest, const DescriptionSource& source,
+                  const Text& written_address, bool classic, const Text& description_folder,
+                  bool smart_layout) {
+    const Text address = resolve_address(harvest.item_address, written_address);
+    FetchResult answer = fetch_url_checked(address);
+    Text raw = bytes_to_text(page_to_gbk(answer.body, answer.content_type));
+
+    std::vector<PictureReference> references;
+    if (classic) {
+        for (Text& link : classic_picture_links(raw)) references.push_back({link, link});
+    } else {
+        references = newer_picture_references(raw, address);
+    }
+
+    Text text = replace_text(raw, kScriptHead);
+    text = replace_text(text, kScriptTail);
+    text = replace_text(text, kContinuedParagraph, "</p>");
+    window.set_description_store(text);
+    save_description(window, harvest, source, text, references, description_folder, smart_layout);
+    return picture_count_of(references);
+}
+
+// The description a saved page shows rendered (rendered_description.h),
+// taken as the description source that gave no pictures would have been.
+void handle_rendered(MainWindow& window, ItemHarvest& harvest, const RenderedDescription& rendered,
+                     const Text& description_folder, bool smart_layout) {
+    std::vector<PictureReference> references;
+    for (const RenderedPicture& picture : rendered.pictures) {
+        references.push_back({picture.address, picture.address});
+    }
+    window.set_description_store(rendered.text);
+    save_description(window, harvest,
+                     is_1688_address(harvest.item_address) ? k1688FactsSource : kTaobaoFactsSource,
+                     rendered.text, references, description_folder, smart_layout);
+}
+
 }  // namespace
 
 Text description_picture_name(DescriptionNaming naming, int count, int number,
@@ -230,11 +263,14 @@ void description_stage(MainWindow& window, ItemHarvest& harvest) {
                find_text(harvest.page_text, source.split_marker) > 0;
     };
 
+    // The pictures the description sources named.
+    int source_pictures = 0;
     auto handle = [&](const DescriptionSource& source) {
         Text address =
             split_text(split_text(harvest.page_text, source.split_marker).at(2), "\"").at(1);
         bool classic = address.substr(0, 7) == "http://";
-        handle_source(window, harvest, source, address, classic, description_folder, smart_layout);
+        source_pictures += handle_source(window, harvest, source, address, classic,
+                                         description_folder, smart_layout);
     };
 
     bool any_source = false;
@@ -254,9 +290,20 @@ void description_stage(MainWindow& window, ItemHarvest& harvest) {
     }
     // Newer page forms name their description where no classic source looks.
     if (!any_source && !harvest.facts.description_address.empty()) {
-        handle_source(window, harvest,
-                      is_1688_address(harvest.item_address) ? k1688FactsSource : kTaobaoFactsSource,
-                      harvest.facts.description_address, false, description_folder, smart_layout);
+        source_pictures += handle_source(
+            window, harvest,
+            is_1688_address(harvest.item_address) ? k1688FactsSource : kTaobaoFactsSource,
+            harvest.facts.description_address, false, description_folder, smart_layout);
+    }
+    // A saved page shows its description rendered: where the addresses gave
+    // no picture (a script-driven description page, an answer that did not
+    // come), the pictures are taken from the page itself.
+    if (harvest.page_origin == PageOrigin::Saved && source_pictures == 0) {
+        const RenderedDescription rendered =
+            find_rendered_description(harvest.page_source, harvest.item_address);
+        if (rendered.found) {
+            handle_rendered(window, harvest, rendered, description_folder, smart_layout);
+        }
     }
 }
 

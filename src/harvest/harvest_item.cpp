@@ -27,6 +27,9 @@ namespace {
 
 const Text kAnalysing = gbk_text("正在分析并下载中，请稍等……");
 const Text kBlocked = gbk_text("被网站拦截，请在浏览器中打开宝贝页面并另存为网页后拖入本软件");
+const Text kNotArrived = gbk_text("宝贝页面没有下载成功，可稍后重试失败的地址");
+const Text kNoItem = gbk_text("页面中没有找到宝贝信息，请确认保存的是宝贝详情页");
+const Text kNotRead = gbk_text("无法读取保存的网页文件");
 // "青禾淘图CSV复合数据包" and "青禾淘图CSV独立数据包".
 const Text kCompositeFolder = gbk_text("青禾淘图CSV复合数据包");
 const Text kIndependentFolder = gbk_text("青禾淘图CSV独立数据包");
@@ -58,25 +61,42 @@ FetchResult fetch_page(MainWindow& window, std::string_view address) {
     return fetch_with_retries(address, {}, sleep).result;
 }
 
+// The one place where an item that never came, or came without the item,
+// is reported: no folder, no row, a failure in the report; the batch goes on.
+void report_page_failure(MainWindow& window, const Text& message, Failure failure) {
+    window.set_status_text(status_message(window.job(), message));
+    window.current_address_failed(failure);
+}
+
 // The item page as GBK text, fetched or (a page saved from the browser) read
 // from disk, with the item's web address and the facts of newer forms.
-void read_item_page(MainWindow& window, const Text& line, ItemHarvest& harvest) {
+// False, reported, when no page came: the fetch failed or brought nothing,
+// or the saved file could not be read.
+bool read_item_page(MainWindow& window, const Text& line, ItemHarvest& harvest) {
     Text saved_path = saved_page_path(line);
-    if (saved_path.empty()) {
-        const FetchResult page = fetch_page(window, line);
-        if (const Failure failure = fetch_failure(page); failure.failed()) {
-            window.current_address_failed(failure);
+    if (!saved_path.empty()) {
+        const Bytes page = read_file(saved_path);
+        if (page.empty()) {
+            report_page_failure(window, kNotRead, {FailureReason::NotRead});
+            return false;
         }
-        harvest.page_source = bytes_to_text(page_to_gbk(page.body, page.content_type));
-        harvest.item_address = line;
-    } else {
-        // Read from disk, the page's scheme-relative links take https; the
-        // page names its own item address.
-        harvest.page_source = bytes_to_text(page_to_gbk(read_file(saved_path)));
-        harvest.item_address =
-            saved_page_item_address(harvest.page_source, read_item_facts(harvest.page_source, {}));
+        take_saved_page(harvest, page);
+        return true;
     }
+    const FetchResult page = fetch_page(window, line);
+    if (const Failure failure = fetch_failure(page); failure.failed()) {
+        report_page_failure(window, kNotArrived, failure);
+        return false;
+    }
+    if (page.body.empty()) {
+        report_page_failure(window, kNotArrived, {FailureReason::EmptyAnswer});
+        return false;
+    }
+    harvest.page_origin = PageOrigin::Fetched;
+    harvest.page_source = bytes_to_text(page_to_gbk(page.body, page.content_type));
+    harvest.item_address = line;
     harvest.facts = read_item_facts(harvest.page_source, harvest.item_address);
+    return true;
 }
 
 bool holds_any(std::string_view text, std::span<const std::string_view> markers) {
@@ -86,9 +106,9 @@ bool holds_any(std::string_view text, std::span<const std::string_view> markers)
     return false;
 }
 
-// A page in place of the item: an interstitial, a captcha, a login redirect.
-bool is_blocked(const ItemHarvest& harvest) {
-    const ItemPageFacts item{
+// What the page holds of the item, in any form.
+ItemPageFacts item_page_facts(const ItemHarvest& harvest) {
+    return {
         // A block page has a <title> of its own ("验证", "security-X5"): only
         // a title read along with other facts of the item counts.
         .has_title = harvest.facts.found && !harvest.facts.title.empty(),
@@ -97,13 +117,26 @@ bool is_blocked(const ItemHarvest& harvest) {
         .has_description_address = !harvest.facts.description_address.empty() ||
                                    holds_any(harvest.page_text, kClassicDescriptionMarkers),
     };
-    return is_blocked_item_page(harvest.page_source, item);
 }
 
-// The one place where a blocked item is reported; the batch goes on.
-void report_blocked_item(MainWindow& window) {
-    window.set_status_text(status_message(window.job(), kBlocked));
-    window.current_address_failed({FailureReason::Blocked});
+bool holds_item(const ItemPageFacts& item) {
+    return item.has_title || item.has_gallery || item.has_description_address;
+}
+
+// A page that cannot be harvested, reported: a fetched page in place of the
+// item (an interstitial, a captcha, a login redirect), or a saved page
+// without the item. A saved page is never called blocked: the seller has
+// done what the blocked advice says, and the page simply holds no item.
+bool refused_page(MainWindow& window, const ItemHarvest& harvest) {
+    const ItemPageFacts item = item_page_facts(harvest);
+    if (harvest.page_origin == PageOrigin::Saved) {
+        if (holds_item(item)) return false;
+        report_page_failure(window, kNoItem, {FailureReason::NoItem});
+        return true;
+    }
+    if (!is_blocked_item_page(harvest.page_source, item)) return false;
+    report_page_failure(window, kBlocked, {FailureReason::Blocked});
+    return true;
 }
 
 void identify(MainWindow& window, ItemHarvest& harvest) {
@@ -157,14 +190,11 @@ void make_folder_paths(MainWindow& window, ItemHarvest& harvest) {
 
 void run_stages(MainWindow& window, ItemHarvest& harvest) {
     set_up(window, harvest);
-    read_item_page(window, window.job().current_address, harvest);
+    if (!read_item_page(window, window.job().current_address, harvest)) return;
     // Every ")" becomes a double quote, so an address closed by ")" (as in
     // url(…)) ends like a quoted one.
     harvest.page_text = replace_text(harvest.page_source, ")", "\"");
-    if (is_blocked(harvest)) {
-        report_blocked_item(window);
-        return;
-    }
+    if (refused_page(window, harvest)) return;
     identify(window, harvest);
     make_folder_paths(window, harvest);
 

@@ -9,7 +9,17 @@
 
 namespace qinghe {
 
+// Where the item page came from. A page read from disk, or handed over by
+// the browser, is the page the seller sees: it is never called blocked (the
+// advice to save it would send the seller in a circle), and its rendered
+// description counts where the description address gives no pictures.
+enum class PageOrigin {
+    Fetched,  // fetched from the item address
+    Saved,    // saved by the browser and read from disk, or handed over rendered
+};
+
 struct ItemHarvest {
+    PageOrigin page_origin = PageOrigin::Fetched;
     Text item_address;             // the address line, or the address a saved page names
     Text item_id;                  // empty in the flat layout or without "id="
     Text item_folder_name;         // empty in the flat layout

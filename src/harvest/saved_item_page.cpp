@@ -2,6 +2,8 @@
 
 #include "base/address_resolver.h"
 #include "base/native_path.h"
+#include "base/page_charset.h"
+#include "package/item_facts_reader.h"
 
 namespace qinghe {
 
@@ -68,6 +70,17 @@ Text item_link_address(std::string_view page) {
     return {};
 }
 
+// An item page address with more in its query than the id
+// ("https://detail.tmall.com/item.htm?spm=a1z10&id=456"): the item links'
+// forms above want the id first. Item pages are item.htm on Taobao's and
+// Tmall's hosts with an "id=" parameter.
+bool is_item_page_address(std::string_view address) {
+    if (!is_web_address(address)) return false;
+    const bool item_page = contains_text(address, "item.taobao.com/item.htm?") ||
+                           contains_text(address, "detail.tmall.com/item.htm?");
+    return item_page && (contains_text(address, "?id=") || contains_text(address, "&id="));
+}
+
 // The item address of a bare id, on the marketplace the page names.
 Text address_of_id(std::string_view page, std::string_view id) {
     for (const ItemLinkForm& form : kItemLinks) {
@@ -110,9 +123,20 @@ Text saved_page_item_address(std::string_view page, const ItemFacts& facts) {
         Text address = trim_text(text_before(split_text(rest, ")").at(2), "-->"));
         Text link = item_link_address(address);
         if (!link.empty()) return link;
+        if (is_item_page_address(address)) return address;
     }
     if (!facts.item_id.empty()) return address_of_id(page, facts.item_id);
     return item_link_address(page);
+}
+
+void take_saved_page(ItemHarvest& harvest, const Bytes& page) {
+    harvest.page_origin = PageOrigin::Saved;
+    // Read from disk, the page's scheme-relative links take https; the page
+    // names its own item address.
+    harvest.page_source = bytes_to_text(page_to_gbk(page));
+    harvest.item_address =
+        saved_page_item_address(harvest.page_source, read_item_facts(harvest.page_source, {}));
+    harvest.facts = read_item_facts(harvest.page_source, harvest.item_address);
 }
 
 }  // namespace qinghe

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "base/text.h"
+#include "harvest/item_harvest.h"
 #include "package/item_facts.h"
 
 namespace qinghe {
@@ -23,5 +24,11 @@ Text saved_page_path(std::string_view line);
 // id becomes the item address of the marketplace the page belongs to.
 // Empty when the page names none.
 Text saved_page_item_address(std::string_view page, const ItemFacts& facts);
+
+// Takes a rendered item page into the harvest as a saved page: the bytes as
+// the browser wrote them (any character set page_to_gbk reads), the item
+// address the page names, the facts of newer forms, PageOrigin::Saved. The
+// one way in for pages read from disk and for pages the browser hands over.
+void take_saved_page(ItemHarvest& harvest, const Bytes& page);
 
 }  // namespace qinghe

@@ -13,8 +13,10 @@ namespace qinghe {
 namespace {
 
 // window.context=(function(b,d){…})(window.contextPath,{"result":{"data":{…},"global":{…}}})
-// The data is the second argument of the call.
+// The data is the second argument of the call. Some pages assign the data
+// itself: window.context = {"result":{…}};
 constexpr std::string_view kContextCall = "(window.contextPath,";
+constexpr std::string_view kContextName = "window.context";
 
 // The keys read, in the order of kKeys.
 enum KeyIndex : size_t {
@@ -149,17 +151,34 @@ Text offer_id_of(std::string_view address) {
     return Text(address.substr(at + kOfferPath.size(), end - at - kOfferPath.size()));
 }
 
+bool is_space(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+size_t skip_spaces(std::string_view page, size_t at) {
+    while (at < page.size() && is_space(page[at])) ++at;
+    return at;
+}
+
+// The '{' that opens the data: the call's second argument, else the object
+// assigned to window.context; npos when the page has neither.
+size_t context_data_open(std::string_view page) {
+    if (const size_t call = find_marker(page, kContextCall); call != std::string_view::npos)
+        return skip_spaces(page, call + kContextCall.size());
+    for (size_t at = find_marker(page, kContextName); at != std::string_view::npos;
+         at = find_marker(page, kContextName, at + kContextName.size())) {
+        size_t p = skip_spaces(page, at + kContextName.size());
+        if (p >= page.size() || page[p] != '=') continue;
+        p = skip_spaces(page, p + 1);
+        if (p < page.size() && page[p] == '{') return p;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 ItemFacts read_1688_context_data(std::string_view page, std::string_view page_address) {
     ItemFacts facts;
-    const size_t call = find_marker(page, kContextCall);
-    if (call == std::string_view::npos) return facts;
-    size_t open = call + kContextCall.size();
-    while (open < page.size() &&
-           (page[open] == ' ' || page[open] == '\n' || page[open] == '\r' || page[open] == '\t')) {
-        ++open;
-    }
+    const size_t open = context_data_open(page);
+    if (open == std::string_view::npos) return facts;
     const auto literal = cut_script_object(page, open);
     if (!literal) return facts;
     const Json data = parse_script_object(*literal);
@@ -181,6 +200,7 @@ ItemFacts read_1688_context_data(std::string_view page, std::string_view page_ad
     facts.item_id = json_text(found[kOfferId]);
     if (facts.item_id.empty()) facts.item_id = offer_id_of(facts.item_address);
     facts.found = !facts.title.empty() || !facts.gallery.empty();
+    facts.from_embedded_data = facts.found;
     return facts;
 }
 

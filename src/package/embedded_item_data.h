@@ -11,6 +11,12 @@
 // - Taobao and Tmall (server-rendered pages of 2023 on):
 //     <script>!(function () {var a = window.__ICE_APP_CONTEXT__ || {};
 //     var b = {"loaderData": {"home": {"data": {"ssrItemId": …, "res": {…}}}}};…
+//   and, since 2025, compactly with other keys first and no ssrItemId:
+//     var b = {"appData":null,"loaderData":{"home":{"data":{"res":{…}}}},"routePath":"/home",…};
+//
+// Both are found by their structure, not their spelling: the object a
+// `var … = {` assigns in the script, cut out at its matching brace and read
+// as JSON, whatever its spacing, key order or extra keys.
 //
 // The readers are pure functions of the page text. They read the data only,
 // never the markup around it.
@@ -34,7 +40,8 @@ ItemFacts read_embedded_item_data(std::string_view page, std::string_view page_a
 
 // One form each, as read_embedded_item_data tries them.
 //
-// 1688: the facts come from the data's keys wherever its modules put them:
+// 1688: the data is the second argument of window.context's call, or the
+// object assigned to window.context. The facts come from the data's keys wherever its modules put them:
 // mainImage (else offerImgList) for the gallery, subject, skuPriceScale
 // (else the range of currentPrices), location, leafCategoryId, detailUrl,
 // skuProps, skuInfoMap, offerId, sellerLoginId, companyName; the item
@@ -44,10 +51,14 @@ ItemFacts read_embedded_item_data(std::string_view page, std::string_view page_a
 // the sale values.
 ItemFacts read_1688_context_data(std::string_view page, std::string_view page_address);
 
-// Taobao and Tmall: loaderData.home.data.res, with item.title, item.itemId
-// (else ssrItemId), item.images, item.pcADescUrl, item.categoryId,
-// skuBase.props and skuBase.skus with skuCore.sku2info, the price of
-// componentsVO.priceVO, componentsVO.deliveryVO.deliveryFromAddr and
+// Taobao and Tmall: loaderData.home.data.res, with item.title (else
+// componentsVO.titleVO), item.itemId (else ssrItemId), item.images (else
+// componentsVO.headImageVO.images), the description address of
+// item.pcADescUrl, descUrl or httpsDescUrl, the leaf category (leafCategory,
+// leafCategoryId or categoryId; "0" when only rootCategoryId is named),
+// skuBase.props and skuBase.skus with skuCore.sku2info, the item's price of
+// componentsVO.priceVO (never its extraPrice), the seller's origin
+// componentsVO.deliveryVO.deliveryFromAddr (never the buyer's address) and
 // seller.shopName / seller.sellerNick.
 ItemFacts read_ice_app_context_data(std::string_view page, std::string_view page_address);
 

@@ -1,5 +1,7 @@
 // Taobao and Tmall item pages of 2023 on: the item read from the data the
 // server hands to the page's __ICE_APP_CONTEXT__ script.
+#include <algorithm>
+
 #include "package/embedded_item_data.h"
 #include "package/embedded_json.h"
 #include "package/script_object.h"
@@ -9,13 +11,22 @@ namespace {
 
 // <script>!(function () {var a = window.__ICE_APP_CONTEXT__ || {};
 // var b = {"loaderData": {"home": {"data": {"ssrItemId": …, "res": {…}}}}};…
+// Pages of 2025 write the same object compactly with other keys first:
+// var b = {"appData":null,"loaderData":{"home":{"data":{"res":{…}}}},"routePath":"/home",…};
 constexpr std::string_view kIceContext = "__ICE_APP_CONTEXT__";
 constexpr std::string_view kLoaderData = "\"loaderData\"";
+constexpr std::string_view kVar = "var ";
+constexpr std::string_view kScriptEnd = "</script>";
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// The byte position of the '{' that opens the object whose first key is
-// "loaderData", or npos.
+bool is_name_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '$';
+}
+
+// The pages of 2023 and 2024: the byte position of the '{' that opens the
+// object whose first key is "loaderData", or npos.
 size_t loader_data_open(std::string_view page) {
     const size_t context = find_marker(page, kIceContext);
     if (context == std::string_view::npos) return std::string_view::npos;
@@ -24,6 +35,61 @@ size_t loader_data_open(std::string_view page) {
     size_t open = key;
     while (open > context && is_space(page[open - 1])) --open;
     return open > context && page[open - 1] == '{' ? open - 1 : std::string_view::npos;
+}
+
+// The '{' of `var <name> = {` at `at` (the start of "var "), or npos.
+size_t assigned_object_open(std::string_view page, size_t at) {
+    size_t p = at + kVar.size();
+    while (p < page.size() && is_space(page[p])) ++p;
+    const size_t name = p;
+    while (p < page.size() && is_name_char(page[p])) ++p;
+    if (p == name) return std::string_view::npos;
+    while (p < page.size() && is_space(page[p])) ++p;
+    if (p >= page.size() || page[p] != '=') return std::string_view::npos;
+    ++p;
+    while (p < page.size() && is_space(page[p])) ++p;
+    return p < page.size() && page[p] == '{' ? p : std::string_view::npos;
+}
+
+// The res object of a parsed context: loaderData.home.data.res.
+const Json* res_of(const Json& context) {
+    const Json* res = json_at(context, {"loaderData", "home", "data", "res"});
+    return res && res->is_object() ? res : nullptr;
+}
+
+// The context object of the page, found by its structure: each object that
+// a `var … = {` assigns in a script that names __ICE_APP_CONTEXT__, up to
+// its matching brace, read as JSON; the first that holds
+// loaderData.home.data.res. Whatever the spacing or the order of its keys.
+Json ice_context(std::string_view page) {
+    if (const size_t open = loader_data_open(page); open != std::string_view::npos) {
+        if (const auto literal = cut_script_object(page, open)) {
+            Json context = parse_script_object(*literal);
+            if (!context.is_discarded() && res_of(context)) return context;
+        }
+    }
+    for (size_t context = find_marker(page, kIceContext); context != std::string_view::npos;) {
+        // The script the marker stands in: the assignment may come before
+        // or after it (`var a = window.__ICE_APP_CONTEXT__ || {};var b = {…}`).
+        size_t start = page.rfind("<script", context);
+        start = start == std::string_view::npos ? 0 : start;
+        size_t end = find_marker(page, kScriptEnd, context);
+        if (end == std::string_view::npos) end = page.size();
+        for (size_t at = find_marker(page, kVar, start); at != std::string_view::npos && at < end;
+             at = find_marker(page, kVar, at + kVar.size())) {
+            const size_t open = assigned_object_open(page, at);
+            if (open == std::string_view::npos) continue;
+            const auto literal = cut_script_object(page, open);
+            if (!literal) continue;
+            Json parsed = parse_script_object(*literal);
+            if (!parsed.is_discarded() && res_of(parsed)) return parsed;
+            // The object was read whole: the next assignment follows it.
+            at = open + literal->size() - kVar.size();
+        }
+        // A script is searched once, however often it names the marker.
+        context = find_marker(page, kIceContext, std::max(end, context + kIceContext.size()));
+    }
+    return Json(Json::value_t::discarded);
 }
 
 std::vector<Text> gallery_of(const Json* images, std::string_view page_address) {
@@ -72,39 +138,69 @@ std::vector<SkuCombination> sale_combinations(const Json& res) {
     return combinations;
 }
 
+// Where the item names its description, in the order tried: the address of
+// the PC page of today, then those of earlier years.
+constexpr std::string_view kDescriptionKeys[] = {"pcADescUrl", "descUrl", "httpsDescUrl"};
+
+// The leaf category the item names: leafCategory (a number, or an object
+// with its id), else categoryId. "0" when the item names only its root
+// category (rootCategoryId): a root category is no category an item can be
+// listed in. Empty when it names none.
+Text leaf_category(const Json* item) {
+    const Json* leaf = json_at(item, {"leafCategory"});
+    if (leaf && leaf->is_object()) {
+        for (std::string_view key : {"id", "categoryId"}) {
+            if (Text id = json_text(json_at(*leaf, {key})); !id.empty()) return id;
+        }
+    }
+    for (std::string_view key : {"leafCategory", "leafCategoryId", "categoryId"}) {
+        if (Text id = json_text(json_at(item, {key})); !id.empty()) return id;
+    }
+    if (!json_text(json_at(item, {"rootCategoryId"})).empty()) return "0";
+    return {};
+}
+
 }  // namespace
 
 ItemFacts read_ice_app_context_data(std::string_view page, std::string_view page_address) {
     ItemFacts facts;
-    const size_t open = loader_data_open(page);
-    if (open == std::string_view::npos) return facts;
-    const auto literal = cut_script_object(page, open);
-    if (!literal) return facts;
-    const Json context = parse_script_object(*literal);
+    const Json context = ice_context(page);
     if (context.is_discarded()) return facts;
     const Json* data = json_at(context, {"loaderData", "home", "data"});
-    const Json* res = json_at(data, {"res"});
-    if (!res || !res->is_object()) return facts;
+    const Json* res = res_of(context);
 
     const Json* item = json_at(res, {"item"});
+    const Json* components = json_at(res, {"componentsVO"});
     facts.title = json_text(json_at(item, {"title"}));
+    if (facts.title.empty())
+        facts.title = json_text(json_at(components, {"titleVO", "title", "title"}));
     facts.item_id = json_text(json_at(item, {"itemId"}));
     if (facts.item_id.empty()) facts.item_id = json_text(json_at(data, {"ssrItemId"}));
     facts.gallery = gallery_of(json_at(item, {"images"}), page_address);
-    facts.description_address = json_address(json_at(item, {"pcADescUrl"}), page_address);
-    facts.category_id = json_text(json_at(item, {"categoryId"}));
-    facts.price = json_text(json_at(res, {"componentsVO", "priceVO", "price", "priceText"}));
+    if (facts.gallery.empty()) {
+        facts.gallery = gallery_of(json_at(components, {"headImageVO", "images"}), page_address);
+    }
+    for (std::string_view key : kDescriptionKeys) {
+        facts.description_address = json_address(json_at(item, {key}), page_address);
+        if (!facts.description_address.empty()) break;
+    }
+    facts.category_id = leaf_category(item);
+    // The item's own price; priceVO's extraPrice is a coupon or promotion.
+    facts.price = json_text(json_at(components, {"priceVO", "price", "priceText"}));
     if (facts.price.empty()) {
         // The item's own entry of sku2info ("0") holds the price of an item without SKUs.
         facts.price = json_text(json_at(res, {"skuCore", "sku2info", "0", "price", "priceText"}));
     }
-    facts.location = json_text(json_at(res, {"componentsVO", "deliveryVO", "deliveryFromAddr"}));
+    // The seller's origin; a logged-in page also names the buyer's own
+    // address (deliveryToAddr), which is never the item's location.
+    facts.location = json_text(json_at(components, {"deliveryVO", "deliveryFromAddr"}));
     facts.seller_nick = json_text(json_at(res, {"seller", "sellerNick"}));
     facts.shop_name = json_text(json_at(res, {"seller", "shopName"}));
     facts.sku_properties = sale_properties(json_at(res, {"skuBase", "props"}), page_address);
     facts.sku_combinations = sale_combinations(*res);
     facts.item_address = canonical_link(page, page_address);
     facts.found = !facts.title.empty() || !facts.gallery.empty();
+    facts.from_embedded_data = facts.found;
     return facts;
 }
 

@@ -32,6 +32,9 @@ struct SkuCombination {
 
 struct ItemFacts {
     bool found = false;  // a newer page form was recognised
+    // The item came from the data a page of 2023 on embeds in a script: the
+    // markup around it is a skeleton, or what the browser rendered.
+    bool from_embedded_data = false;
     Text item_id;
     Text item_address;  // canonical item address, when the page names one
     Text title;

@@ -121,7 +121,10 @@ Text build_package_row(const PackageRowInput& input) {
     fields.modified = input.modified;
     fields.user_name = user_name(page, input.address);
     if (newer && !contains_text(page, kNick)) fields.user_name = newer->seller_nick;
-    fields.subtitle = selling_point(page);
+    // A page whose item is in its embedded data has no selling point in its
+    // markup: a bare paragraph there is the rendered description of a saved
+    // page, which the same page served does not hold.
+    fields.subtitle = selling_point(page, !(newer && newer->from_embedded_data));
     fields.item_id = input.item_id;
     return assemble_package_row(fields);
 }

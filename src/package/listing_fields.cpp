@@ -158,9 +158,10 @@ Text user_name(std::string_view page, std::string_view address) {
     return nick;
 }
 
-Text selling_point(std::string_view page) {
+Text selling_point(std::string_view page, bool any_paragraph) {
     Text s;
     for (const std::string_view start : {kSubtitle, kParagraph}) {
+        if (start == kParagraph && !any_paragraph) break;
         if (!contains_text(page, start)) continue;
         s = trim_text(
             remove_text(remove_text(text_between(page, start, kParagraphEnd), kNbsp), "\r\n"));

@@ -66,6 +66,8 @@ Text finish_outer_id(std::string_view outer_id);
 Text user_name(std::string_view page, std::string_view address);
 
 // Column 58: the selling-point line with every space and tab taken out.
-Text selling_point(std::string_view page);
+// The line is the tb-subtitle paragraph, else (with any_paragraph) the
+// page's first paragraph.
+Text selling_point(std::string_view page, bool any_paragraph = true);
 
 }  // namespace qinghe

@@ -35,6 +35,9 @@ enum class FailureReason {
     TooLarge,     // the body passed the size cap
     NotAPicture,  // a page, an error text or nothing where a picture should be
     Blocked,      // a block, login or captcha page instead of the item
+    EmptyAnswer,  // the page came with an empty body
+    NoItem,       // a page read from disk (or handed over) that holds no item
+    NotRead,      // a page to read from disk that could not be read
     NotWritten,   // the file could not be written
     Stopped,      // the batch was stopped before the address was done
     Other,

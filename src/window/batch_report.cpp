@@ -76,6 +76,9 @@ Text failure_text(const Failure& failure) {
         case FailureReason::TooLarge: return gbk_text("文件过大");
         case FailureReason::NotAPicture: return gbk_text("不是图片");
         case FailureReason::Blocked: return gbk_text("被拦截");
+        case FailureReason::EmptyAnswer: return gbk_text("页面为空");
+        case FailureReason::NoItem: return gbk_text("页面中没有宝贝信息");
+        case FailureReason::NotRead: return gbk_text("无法读取");
         case FailureReason::NotWritten: return gbk_text("无法写入");
         case FailureReason::Stopped: return gbk_text("已停止");
         case FailureReason::Other: return gbk_text("其他错误");

@@ -13,11 +13,14 @@
 #include "base/encoding.h"
 #include "demo/loopback_server.h"
 #include "hardening/cli_process.h"
+#include "support/csv_reader.h"
 
 namespace qinghe::hardening {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::CsvRecord;
+using test_support::read_csv;
 
 constexpr const char* kPictureHost = "pics.example.com";
 constexpr const char* kItemHost = "shop.example.com";
@@ -49,8 +52,8 @@ protected:
             } else if (!m_fixed && (name == "gone" || name == "item")) {
                 response.status = 404;
                 response.set_content("<html><body>not found</body></html>", "text/html");
-            } else if (name == "item") {
-                response.set_content("<html><title>item</title></html>", "text/html");
+            } else if (name == "item" || name == "good") {
+                response.set_content("<html><title>" + name + "</title></html>", "text/html");
             } else {
                 response.set_content(jpeg(name), "image/jpeg");
             }
@@ -157,6 +160,44 @@ TEST_F(OutcomeRun, FailuresAreReportedAndTheFailedListRunAgainSavesExactlyThem) 
     EXPECT_EQ(file_bytes(second / "gone.jpg"), jpeg("gone"));
     EXPECT_FALSE(fs::exists(second / "淘图报告.csv"));
     EXPECT_FALSE(fs::exists(second / "失败地址.txt"));
+}
+
+// The records of the batch's Composite package: the rows after its three
+// header lines, each as its fields.
+std::vector<std::vector<std::string>> package_rows(const fs::path& batch) {
+    std::vector<std::vector<std::string>> rows;
+    for (const CsvRecord& record : read_csv(file_bytes(batch / "青禾淘图CSV复合数据包.csv"))) {
+        rows.push_back(record);
+    }
+    if (rows.size() < 3) return {};
+    rows.erase(rows.begin(), rows.begin() + 3);
+    return rows;
+}
+
+// An item whose page did not come has no folder and no row: the package
+// holds only the items that came, the report and the failed list name the
+// missing one, and running the failed list again completes the package.
+TEST_F(OutcomeRun, AnItemPageThatNeverCameHasNoRowUntilTheFailedListIsRunAgain) {
+    const std::string good = "http://" + std::string(kItemHost) + "/good.htm?id=8";
+    std::ofstream(m_folder.path() / "items.txt", std::ios::binary) << good + "\n" + kItem + "\n";
+
+    const fs::path first = run(m_folder.path() / "items.txt", 1);
+    const auto rows = package_rows(first);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "good");
+    EXPECT_TRUE(fs::exists(first / "8_青禾淘图"));
+    EXPECT_FALSE(fs::exists(first / "7_青禾淘图"));
+    EXPECT_EQ(file_bytes(first / "淘图报告.csv"),
+              gbk("序号,类型,地址,图片地址,结果,原因,文件\r\n2,宝贝,") + kItem +
+                  gbk(",,失败,HTTP状态404,\r\n"));
+    EXPECT_EQ(file_bytes(first / "失败地址.txt"), kItem + "\r\n");
+
+    m_fixed = true;
+    const fs::path second = run(first / "失败地址.txt", 0);
+    const auto again = package_rows(second);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0][0], "item");
+    EXPECT_TRUE(fs::exists(second / "7_青禾淘图"));
 }
 
 }  // namespace

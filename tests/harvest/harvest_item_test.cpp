@@ -301,18 +301,38 @@ TEST_F(HarvestItem, FlatLayoutUsesServerNamesAndSkipsExistingOnes) {
     EXPECT_EQ(window->job().current_index, 3);
 }
 
-TEST_F(HarvestItem, UnreachablePageLeavesFoldersAndRecordFile) {
-    const std::string address = "http://item.taobao.com/missing.htm?id=404";
-    harvest(address);
-
-    const fs::path folder = save / kBatch / "404_青禾淘图";
-    EXPECT_EQ(file_bytes(folder / "淘图记录.txt"), "\r\n" + address);
-    EXPECT_TRUE(fs::is_directory(folder / "主图及属性图"));
-    EXPECT_TRUE(fs::is_directory(folder / "宝贝描述"));
-    EXPECT_EQ(files_in_batch(), std::set<std::string>{"404_青禾淘图/淘图记录.txt"});
-    EXPECT_EQ(controls.file_list, "");
-    EXPECT_EQ(window->job().current_index, 2);
-    EXPECT_EQ(controls.events.back(), "timer:1");
+// A page that never came is reported like a blocked one: no item folder, no
+// record file, no package row, the address failed in the outcome.
+TEST_F(HarvestItem, APageThatNeverCameLeavesNothing) {
+    market.add("item.taobao.com", "/empty.htm", "");
+    struct NotArrivedCase {
+        std::string address;
+        Failure failure;
+    };
+    const NotArrivedCase cases[] = {
+        {"http://item.taobao.com/missing.htm?id=404", {FailureReason::HttpStatus, 404}},
+        {"http://item.taobao.com/empty.htm?id=405", {FailureReason::EmptyAnswer}},
+        // Nothing listens on port 1.
+        {"http://127.0.0.1:1/item.htm?id=406", {FailureReason::NoConnection}},
+    };
+    controls.options[OptionBox::ExportDataPackage] = true;
+    int index = 1;
+    for (const NotArrivedCase& c : cases) {
+        SCOPED_TRACE(c.address);
+        window->outcome().reset();
+        window->outcome().begin_address(index, c.address, AddressKind::Item);
+        harvest(c.address, index, 3);
+        EXPECT_EQ(controls.status, gbk("（" + std::to_string(index) +
+                                       "/3）宝贝页面没有下载成功，可稍后重试失败的地址"));
+        EXPECT_EQ(files_in_batch(), std::set<std::string>{});
+        EXPECT_EQ(controls.file_list, "");
+        const std::vector<AddressRecord> records = window->outcome().records();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].failure, c.failure);
+        index += 1;
+        EXPECT_EQ(window->job().current_index, index);
+        EXPECT_EQ(controls.events.back(), "timer:1");
+    }
 }
 
 TEST_F(HarvestItem, HostileNamesStayInsideTheBatchFolder) {

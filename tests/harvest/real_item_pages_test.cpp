@@ -6,12 +6,16 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 
+#include "base/date_time.h"
 #include "base/web.h"
 #include "demo/fake_market.h"
 #include "harvest/harvest_item.h"
+#include "package/data_package.h"
+#include "support/csv_reader.h"
 #include "support/file_bytes.h"
 #include "support/gbk_literal.h"
 #include "support/recording_window.h"
@@ -87,6 +91,19 @@ const char* const k1688OfferDescription =
     "var offer_details={\"content\":\"<p><img src=\\\"https://cbu01.alicdn.com/img/ibank/"
     "O1CN01qhMugDesc1_!!2209000000101-0-cib.jpg\\\" /></p><p>景德镇陶瓷</p><p><img src=\\\"//cbu01."
     "alicdn.com/img/ibank/O1CN01qhMugDesc2_!!2209000000101-0-cib.gif\\\" /></p>\"};";
+
+// A description of today's renderer that plain HTTP reads: the pictures
+// are in the answer.
+const char* const kCup2025Description =
+    "<!DOCTYPE html><html><body><div class=\"descV8-container\"><img data-src=\"//img.alicdn.com/"
+    "imgextra/i4/3900550055/O1CN01qhCupServed1_!!3900550055.jpg\" src=\"//g.alicdn.com/s.gif\">"
+    "<p>柴烧</p><img src=\"https://img.alicdn.com/imgextra/i4/3900550055/"
+    "O1CN01qhCupServed2_!!3900550055.png\"></div></body></html>";
+
+// The script-driven description page: over plain HTTP it holds no picture.
+const char* const kScriptDrivenDescription =
+    "<!DOCTYPE html><html><head><script src=\"//g.alicdn.com/detail-project/desc/index.js\">"
+    "</script></head><body><div id=\"root\"></div></body></html>";
 
 const std::vector<ItemPageCase>& item_page_cases() {
     static const std::vector<ItemPageCase> cases = {
@@ -196,6 +213,38 @@ const std::vector<ItemPageCase>& item_page_cases() {
          {"https://cbu01.alicdn.com/img/ibank/O1CN01qhMugDesc1_!!2209000000101-0-cib.jpg",
           "https://cbu01.alicdn.com/img/ibank/O1CN01qhMugDesc2_!!2209000000101-0-cib.gif"},
          "A1.jpg"},
+        // 2025: appData first, no ssrItemId, a logged-in widget; its gallery
+        // only in headImageVO. Served over http, the description answer holds
+        // the pictures.
+        {"embedded/taobao_ice_2025_served.html",
+         "http://item.taobao.com/item.htm?id=800000500501",
+         "text/html;charset=utf-8",
+         {"https://img.alicdn.com/imgextra/i1/3900550055/O1CN01qhCupA_!!3900550055.jpg",
+          "http://img.alicdn.com/imgextra/i2/3900550055/O1CN01qhCupB_!!3900550055.jpg",
+          "https://img.alicdn.com/imgextra/i3/3900550055/O1CN01qhCupC_!!3900550055.png",
+          "http://gw.alicdn.com/bao/uploaded/i1/3900550055/O1CN01qhCupSkuBlue_!!3900550055.jpg",
+          "https://gw.alicdn.com/bao/uploaded/i2/3900550055/O1CN01qhCupSkuRed_!!3900550055.jpg"},
+         "http://market.m.taobao.com/app/detail-project/desc/index.html?id=800000500501",
+         kCup2025Description,
+         {"https://img.alicdn.com/imgextra/i4/3900550055/O1CN01qhCupServed1_!!3900550055.jpg",
+          "https://img.alicdn.com/imgextra/i4/3900550055/O1CN01qhCupServed2_!!3900550055.png"},
+         "A0.jpg"},
+        // Saved: the description address gives a script-driven page without
+        // pictures; the description comes from the rendered page.
+        {"embedded/taobao_ice_2025_saved.html",
+         "",
+         "",
+         {"https://img.alicdn.com/imgextra/i1/3900550055/O1CN01qhCupA_!!3900550055.jpg",
+          "https://img.alicdn.com/imgextra/i2/3900550055/O1CN01qhCupB_!!3900550055.jpg",
+          "https://img.alicdn.com/imgextra/i3/3900550055/O1CN01qhCupC_!!3900550055.png",
+          "https://gw.alicdn.com/bao/uploaded/i1/3900550055/O1CN01qhCupSkuBlue_!!3900550055.jpg",
+          "https://gw.alicdn.com/bao/uploaded/i2/3900550055/O1CN01qhCupSkuRed_!!3900550055.jpg"},
+         "https://market.m.taobao.com/app/detail-project/desc/index.html?id=800000500501",
+         kScriptDrivenDescription,
+         {"https://img.alicdn.com/imgextra/i1/3900550055/O1CN01qhCupDesc1_!!3900550055.jpg",
+          "https://img.alicdn.com/imgextra/i2/3900550055/O1CN01qhCupDesc2_!!3900550055.gif",
+          "https://img.alicdn.com/imgextra/i3/3900550055/O1CN01qhCupDesc3_!!3900550055.png"},
+         "A0.jpg"},
         {"embedded/ali1688_logged_out_saved.html",
          "",
          "",
@@ -384,6 +433,162 @@ TEST_F(RealItemPages, SavedPageTakesTheItemAddressFromThePage) {
             file_bytes(folder / "淘图记录.txt"),
             gbk("2020新款女士真丝连衣裙") + "\r\nhttps://item.taobao.com/item.htm?id=588001001002");
         EXPECT_EQ(files_in(folder / "主图及属性图").size(), 3u);
+    }
+}
+
+// The package record of the one item folder's Independent package, and its
+// .tbi pictures (name → bytes).
+struct ItemPackage {
+    std::vector<std::string> record;
+    std::map<std::string, std::string> pictures;
+};
+
+// The same page served and saved gives the same record: the same title,
+// price, province, city, category, sale properties and pictures. Only the
+// description may differ, since a saved page adds its rendered description.
+TEST_F(RealItemPages, ServedAndSavedCopiesOfAPageGiveTheSameRecord) {
+    struct PairCase {
+        const char* served;
+        const char* address;
+        const char* content_type;
+        const char* saved;
+        // title, price, province, city, category as the record holds them (GBK fields, UTF-8 here)
+        std::vector<std::string> fields;
+    };
+    const PairCase cases[] = {
+        // The classic forms, saved as a browser writes its document: UTF-8,
+        // character references made characters (&yen; is ¥, which GBK lacks).
+        {"package/taobao_item.html",
+         "https://item.taobao.com/item.htm?id=123",
+         "text/html",
+         "package/taobao_item_saved.html",
+         {"新款 T恤", "88.00", "浙江", "杭州", "50000671"}},
+        {"package/tmall_item.html",
+         "https://detail.tmall.com/item.htm?spm=1&id=456",
+         "text/html",
+         "package/tmall_item_saved.html",
+         {"连衣裙 (夏)", "199.00", "上海", "上海", "50010850"}},
+        {"embedded/taobao_ice_2025_served.html",
+         "https://item.taobao.com/item.htm?id=800000500501",
+         "text/html;charset=utf-8",
+         "embedded/taobao_ice_2025_saved.html",
+         {"青禾手作 粗陶茶杯(2025款) 藍釉 聖誕禮盒", "68.00", "广东", "广州", "50019780"}},
+        {"embedded/taobao_ice_served.html",
+         "https://item.taobao.com/item.htm?id=700000400401",
+         "text/html;charset=utf-8",
+         "embedded/taobao_ice_saved.html",
+         {"2024新款 法式碎花連衣裙 收腰顯瘦長裙", "79.00", "浙江", "杭州", "50010850"}},
+        {"embedded/tmall_ice_served.html",
+         "https://detail.tmall.com/item.htm?id=700000300301",
+         "text/html;charset=utf-8",
+         "embedded/tmall_ice_saved.html",
+         {"青禾智能扫地机器人X10 激光导航 扫拖一体&#10024;", "5499.00", "江苏", "苏州",
+          "50012100"}},
+        {"embedded/ali1688_offer_served.html",
+         "https://detail.1688.com/offer/710000000101.html",
+         "text/html;charset=utf-8",
+         "embedded/ali1688_offer_saved.html",
+         {"青禾推薦款 藍色陶瓷馬克杯 聖誕禮盒 燈籠", "3.80", "山东", "淄博", "125068008"}},
+    };
+    controls.options[OptionBox::ExportDataPackage] = true;
+    controls.independent_package = true;
+    set_clock([] { return make_date_time(2025, 6, 1, 12, 0, 0); });
+    for (const PairCase& c : cases) {
+        serve_every_picture_of(fixture(c.served));
+        serve_every_picture_of(fixture(c.saved));
+    }
+    // The classic pages' full-size pictures and the Taobao page's location script.
+    for (const char* address :
+         {"http://img.taobao.test/bao/TB1main.jpg", "http://img.taobao.test/bao/TB1main2.jpg",
+          "http://img.taobao.test/bao/TB2red.jpg", "http://img.tmall.test/i1/O1CN01tm.jpg"}) {
+        serve(address, demo::tiny_picture("jpg", address), "image/jpeg");
+    }
+    serve("http://loc.taobao.test/loc.js", fixture("package/taobao_location.js"),
+          "text/javascript");
+    start();
+    const auto harvest_package = [&](const std::string& line) {
+        fs::remove_all(save / kBatch);
+        fs::create_directories(save / kBatch);
+        reset_data_package();
+        harvest(line);
+        ItemPackage package;
+
+        for (const auto& entry : fs::recursive_directory_iterator(save / kBatch)) {
+            const std::string name = entry.path().filename().string();
+            if (name.ends_with(".csv")) {
+                const auto records = test_support::read_csv(file_bytes(entry.path()));
+                EXPECT_EQ(records.size(), 4u) << "one record after the three header lines";
+                if (records.size() == 4) package.record = records[3];
+            } else if (name.ends_with(".tbi")) {
+                package.pictures[name] = file_bytes(entry.path());
+            }
+        }
+        return package;
+    };
+    constexpr size_t kDescription = 20;
+    for (const PairCase& c : cases) {
+        SCOPED_TRACE(c.saved);
+        // The market does not look at the query: one page at a time.
+        serve(c.address, fixture(c.served), c.content_type);
+        const ItemPackage served = harvest_package(c.address);
+        const ItemPackage saved =
+            harvest_package((fs::path(QINGHE_FIXTURES_DIR) / c.saved).string());
+        ASSERT_EQ(served.record.size(), 58u);
+        ASSERT_EQ(saved.record.size(), 58u);
+        for (size_t column = 0; column < served.record.size(); ++column) {
+            if (column == kDescription) continue;
+            EXPECT_EQ(served.record[column], saved.record[column]) << "column " << column;
+        }
+        EXPECT_EQ(served.pictures, saved.pictures);
+        EXPECT_FALSE(served.pictures.empty());
+        const std::vector<std::string> fields{served.record[0], served.record[7], served.record[4],
+                                              served.record[5], served.record[1]};
+        std::vector<std::string> expected;
+        for (const std::string& field : c.fields) expected.push_back(gbk(field));
+        EXPECT_EQ(fields, expected);
+    }
+    set_clock({});
+}
+
+// A page read from disk that holds no item says so, whatever signs of
+// blocking it carries: the seller did save a page, just not an item's. The
+// same page fetched is blocked.
+TEST_F(RealItemPages, ASavedPageWithoutItemSaysSoAndLeavesNothing) {
+    const char* const pages[] = {"embedded/taobao_saved_without_item.html",
+                                 "real/blocked_taobao_slider.html",
+                                 "real/blocked_1688_security_x5.html"};
+    controls.options[OptionBox::ExportDataPackage] = true;
+    serve("https://item.taobao.com/item.htm", fixture(pages[0]), "text/html;charset=utf-8");
+    start();
+    struct Run {
+        std::string line;
+        const char* status;
+        FailureReason reason;
+    };
+    std::vector<Run> runs;
+    for (const char* page : pages) {
+        runs.push_back({(fs::path(QINGHE_FIXTURES_DIR) / page).string(),
+                        "（1/1）页面中没有找到宝贝信息，请确认保存的是宝贝详情页",
+                        FailureReason::NoItem});
+    }
+    runs.push_back({"file://" + (fs::path(QINGHE_FIXTURES_DIR) / pages[0]).string(),
+                    "（1/1）页面中没有找到宝贝信息，请确认保存的是宝贝详情页",
+                    FailureReason::NoItem});
+    runs.push_back({(root / "nowhere.html").string(), "（1/1）无法读取保存的网页文件",
+                    FailureReason::NotRead});
+    runs.push_back({"https://item.taobao.com/item.htm?id=800000500509",
+                    "（1/1）被网站拦截，请在浏览器中打开宝贝页面并另存为网页后拖入本软件",
+                    FailureReason::Blocked});
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.line);
+        window->outcome().reset();
+        window->outcome().begin_address(1, run.line, AddressKind::Item);
+        harvest(run.line);
+        EXPECT_EQ(controls.status, gbk(run.status));
+        EXPECT_TRUE(fs::is_empty(save / kBatch));
+        const std::vector<AddressRecord> records = window->outcome().records();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].failure, Failure{run.reason});
     }
 }
 

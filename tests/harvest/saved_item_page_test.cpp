@@ -31,6 +31,7 @@ TEST(SavedItemPage, ItemAddressFromThePage) {
     canonical.item_address = "https://detail.tmall.com/item.htm?id=600002002002";
     ItemFacts id_only;
     id_only.item_id = "700000400401";
+    const ItemFacts no_facts;
     const struct {
         const char* page;
         const ItemFacts* facts;
@@ -45,6 +46,11 @@ TEST(SavedItemPage, ItemAddressFromThePage) {
          "https://detail.tmall.com/item.htm?id=700000400401"},
         {"<a href=\"https://detail.1688.com/offer/610003003002.html\">", &id_only,
          "https://detail.1688.com/offer/700000400401.html"},
+        // The saved-from address with more than the id in its query is taken as it is.
+        {"<!-- saved from url=(0046)https://detail.tmall.com/item.htm?spm=1&id=456 -->", &no_facts,
+         "https://detail.tmall.com/item.htm?spm=1&id=456"},
+        {"<!-- saved from url=(0035)https://item.taobao.com/item.htm?spm=1 -->", &no_facts, ""},
+        {"<!-- saved from url=(0030)https://qinghe.taobao.com/?id=5 -->", &no_facts, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(saved_page_item_address(c.page, *c.facts), c.address) << c.page;

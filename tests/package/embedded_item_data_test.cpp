@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -230,6 +231,44 @@ Lines taobao_item(const std::string& scheme) {
     };
 }
 
+// The compact page of 2025: appData first, no ssrItemId, the gallery only in
+// headImageVO, a leaf and a root category, a coupon price beside the item's
+// and the buyer's own address beside the seller's origin.
+Lines taobao_2025_item(const std::string& scheme) {
+    const std::string i = "img.alicdn.com/imgextra/";
+    const std::string g = "gw.alicdn.com/bao/uploaded/";
+    return Lines{
+        "found 1",
+        "id 800000500501",
+        "address ",
+        "title 青禾手作 粗陶茶杯(2025款) 藍釉 聖誕禮盒",
+        "price 68.00-128.00",
+        "location 广东广州",
+        "category 50019780",
+        "description " + scheme +
+            "://market.m.taobao.com/app/detail-project/desc/"
+            "index.html?id=800000500501&descVersion=7.0&type=1&f=icoss!0800000500501!qh2025&"
+            "sellerType=C",
+        "nick 青禾陶艺",
+        "shop 青禾陶艺小馆",
+        "province/city 广东/广州",
+        "gallery https://" + i + "i1/3900550055/O1CN01qhCupA_!!3900550055.jpg",
+        "gallery " + scheme + "://" + i + "i2/3900550055/O1CN01qhCupB_!!3900550055.jpg",
+        "gallery https://" + i + "i3/3900550055/O1CN01qhCupC_!!3900550055.png",
+        "property 1627207 颜色分类",
+        "  value 28326 藍釉 " + scheme + "://" + g +
+            "i1/3900550055/O1CN01qhCupSkuBlue_!!3900550055.jpg",
+        "  value 28332 燈籠紅 https://" + g + "i2/3900550055/O1CN01qhCupSkuRed_!!3900550055.jpg",
+        "property 122216343 套餐类型",
+        "  value 3266779 单杯 ",
+        "  value 3266781 礼盒装 ",
+        "combination 1627207:28326;122216343:3266779 68.00 80",
+        "combination 1627207:28326;122216343:3266781 128.00 40",
+        "combination 1627207:28332;122216343:3266779 68.00 90",
+        "combination 1627207:28332;122216343:3266781 128.00 0",
+    };
+}
+
 struct FixtureCase {
     const char* fixture;
     const char* page_address;  // where it was served from, or where it lies on disk
@@ -255,6 +294,13 @@ std::vector<FixtureCase> fixture_cases() {
         {"taobao_ice_served.html", "http://item.taobao.com/item.htm?id=700000400401",
          taobao_item("http")},
         {"taobao_ice_saved.html", disk, taobao_item("https")},
+        {"taobao_ice_2025_served.html", "https://item.taobao.com/item.htm?id=800000500501",
+         taobao_2025_item("https")},
+        {"taobao_ice_2025_served.html", "http://item.taobao.com/item.htm?id=800000500501",
+         taobao_2025_item("http")},
+        {"taobao_ice_2025_saved.html", disk, taobao_2025_item("https")},
+        {"taobao_ice_2025_saved.html", "https://item.taobao.com/item.htm?id=800000500501",
+         taobao_2025_item("https")},
     };
 }
 
@@ -303,6 +349,22 @@ TEST(EmbeddedItemData, TheLoggedOutPageWithItsCaptchaFrameIsNoBlockedPage) {
     EXPECT_FALSE(is_blocked_item_page(page, found));
 }
 
+TEST(EmbeddedItemData, TheLoggedInPageOf2025IsNoBlockedPage) {
+    for (const char* fixture : {"taobao_ice_2025_served.html", "taobao_ice_2025_saved.html"}) {
+        const Text page = embedded_page(fixture);
+        ASSERT_EQ(find_block_sign(page), BlockSign::LoginRedirect) << fixture;
+        const ItemFacts facts = read_embedded_item_data(page, "");
+        ASSERT_TRUE(facts.found) << fixture;
+        EXPECT_FALSE(is_blocked_item_page(page, {!facts.title.empty(), !facts.gallery.empty(),
+                                                 !facts.description_address.empty()}))
+            << fixture;
+    }
+    // A saved shop page with the same widgets and an ICE context without res holds no item.
+    const Text shop = embedded_page("taobao_saved_without_item.html");
+    ASSERT_NE(find_block_sign(shop), BlockSign::None);
+    EXPECT_FALSE(read_embedded_item_data(shop, "").found);
+}
+
 TEST(EmbeddedItemData, APageCutAnywhereBeforeTheDataEndsGivesNoItem) {
     struct CutCase {
         const char* fixture;
@@ -313,6 +375,7 @@ TEST(EmbeddedItemData, APageCutAnywhereBeforeTheDataEndsGivesNoItem) {
         {"ali1688_plain_served.html", ");</script>"},
         {"tmall_ice_saved.html", ";for (var k in a)"},
         {"taobao_ice_served.html", ";for (var k in a)"},
+        {"taobao_ice_2025_served.html", ";for (var k in a)"},
     };
     for (const CutCase& c : cases) {
         const Text page = embedded_page(c.fixture);
@@ -366,6 +429,136 @@ TEST(EmbeddedItemData, BrokenOrEmptyDataGivesNoItem) {
         "",
     };
     for (const Text& page : pages) EXPECT_FALSE(read_embedded_item_data(page, "").found) << page;
+}
+
+TEST(EmbeddedItemData, TheIceObjectIsFoundByItsStructureNotItsSpelling) {
+    const std::string res = "{\"item\":{\"itemId\":\"9\",\"title\":\"" + gbk("燈籠}") + "\"}}";
+    const std::string home = "{\"home\":{\"data\":{\"res\":" + res + "}}}";
+    struct StructureCase {
+        const char* what;
+        std::string script;  // the inside of <script>…</script>
+        bool found;
+    };
+    const std::string head = "var a = window.__ICE_APP_CONTEXT__ || {};";
+    const StructureCase cases[] = {
+        {"2023 form", head + "var b = {\"loaderData\": " + home + "};", true},
+        {"2025 compact, appData first",
+         head + "var b = {\"appData\":null,\"loaderData\":" + home +
+             ",\"routePath\":\"/home\",\"matchedIds\":[\"home\"],\"revalidate\":false};",
+         true},
+        {"spaces and line breaks",
+         head +
+             "var b =\n{ \"appData\" : null ,\n \"loaderData\" : { \"home\" : { \"data\" : "
+             "{ \"res\" : " +
+             res + " } } } };",
+         true},
+        {"no spaces around =", head + "var b={\"appData\":{},\"loaderData\":" + home + "};", true},
+        {"extra keys beside res",
+         head +
+             "var b = {\"loaderData\":{\"home\":{\"pageConfig\":{},\"data\":{\"extra\":[1,{}],"
+             "\"res\":" +
+             res + "}}}};",
+         true},
+        {"braces and var in strings first",
+         head + "var b = {\"appData\":{\"x\":\"var c = {\\\"}\"},\"loaderData\":" + home + "};",
+         true},
+        {"another object assigned first",
+         head + "var c = {\"other\":{\"res\":1}};var b = {\"loaderData\":" + home + "};", true},
+        {"the marker after the assignment",
+         "var b = {\"appData\":null,\"loaderData\":" + home + "};window.__ICE_APP_CONTEXT__=b;",
+         true},
+        {"no res", head + "var b = {\"loaderData\":{\"home\":{\"data\":{\"ssr\":" + res + "}}}};",
+         false},
+        {"res not an object", head + "var b = {\"loaderData\":{\"home\":{\"data\":{\"res\":[]}}}};",
+         false},
+        {"cut off", head + "var b = {\"appData\":null,\"loaderData\":" + home, false},
+        {"not JSON", head + "var b = {appData:null,loaderData:" + home + "};", false},
+    };
+    for (const StructureCase& c : cases) {
+        const ItemFacts facts =
+            read_embedded_item_data("<p>x</p><script>" + c.script + "</script>", "");
+        EXPECT_EQ(facts.found, c.found) << c.what;
+        if (c.found) {
+            EXPECT_EQ(facts.title, gbk("燈籠}")) << c.what;
+            EXPECT_EQ(facts.item_id, "9") << c.what;
+        }
+    }
+    // The object must be assigned in the script that names the context.
+    EXPECT_FALSE(read_embedded_item_data("<script>var b = {\"loaderData\":" + home +
+                                             "};</script><script>window.__ICE_APP_CONTEXT__ = "
+                                             "{};</script>",
+                                         "")
+                     .found);
+}
+
+TEST(EmbeddedItemData, IceFactsTakeTheItemsOwnValues) {
+    struct FactCase {
+        const char* what;
+        std::string res;  // the res object
+        Lines expected;   // lines of describe() that must be among its lines
+    };
+    const FactCase cases[] = {
+        {"leaf category beside a root category",
+         R"({"item":{"title":"t","rootCategoryId":"16","leafCategory":"50019780"}})",
+         {"category 50019780"}},
+        {"leaf category as an object",
+         R"({"item":{"title":"t","leafCategory":{"id":123,"name":"x"}}})",
+         {"category 123"}},
+        {"leafCategoryId", R"({"item":{"title":"t","leafCategoryId":789}})", {"category 789"}},
+        {"categoryId", R"({"item":{"title":"t","categoryId":"50"}})", {"category 50"}},
+        {"only a root category", R"({"item":{"title":"t","rootCategoryId":"16"}})", {"category 0"}},
+        {"no category", R"({"item":{"title":"t"}})", {"category "}},
+        {"pcADescUrl before descUrl",
+         R"({"item":{"title":"t","descUrl":"//d.cn/old","pcADescUrl":"//d.cn/pc"}})",
+         {"description https://d.cn/pc"}},
+        {"descUrl",
+         R"({"item":{"title":"t","descUrl":"//d.cn/old"}})",
+         {"description https://d.cn/old"}},
+        {"httpsDescUrl",
+         R"({"item":{"title":"t","httpsDescUrl":"https://d.cn/s"}})",
+         {"description https://d.cn/s"}},
+        {"the item's price, not the coupon's",
+         R"({"item":{"title":"t"},"componentsVO":{"priceVO":{"extraPrice":{"priceText":"9.00"},"price":{"priceText":"12.00"}}}})",
+         {"price 12.00"}},
+        {"a coupon price alone is no price",
+         R"({"item":{"title":"t"},"componentsVO":{"priceVO":{"extraPrice":{"priceText":"9.00"}}},"skuCore":{"sku2info":{"0":{"price":{"priceText":"15.00"}}}}})",
+         {"price 15.00"}},
+        {"the seller's origin, not the buyer's address",
+         R"({"item":{"title":"t"},"componentsVO":{"deliveryVO":{"deliveryToAddr":"北京 朝阳区","deliveryFromAddr":"广东广州"},"userVO":{"address":"浙江省杭州市"}}})",
+         {"location 广东广州", "province/city 广东/广州"}},
+        {"the buyer's address alone is no location",
+         R"({"item":{"title":"t"},"componentsVO":{"deliveryVO":{"deliveryToAddr":"北京 朝阳区"}}})",
+         {"location "}},
+        {"title and gallery from the components",
+         R"({"item":{"itemId":"1"},"componentsVO":{"titleVO":{"title":{"title":"T2"}},"headImageVO":{"images":["//img.cn/a.jpg"]}}})",
+         {"title T2", "gallery https://img.cn/a.jpg"}},
+        {"item.images before headImageVO",
+         R"({"item":{"title":"t","images":["//img.cn/i.jpg"]},"componentsVO":{"headImageVO":{"images":["//img.cn/h.jpg"]}}})",
+         {"gallery https://img.cn/i.jpg"}},
+    };
+    for (const FactCase& c : cases) {
+        const Lines lines = describe(read_embedded_item_data(ice_page(gbk(c.res)), ""));
+        for (const std::string& line : c.expected) {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end())
+                << c.what << ": " << line;
+        }
+    }
+    // Only one gallery: headImageVO is not read when item.images has pictures.
+    const Lines lines = describe(read_embedded_item_data(ice_page(cases[14].res), ""));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with("gallery"); }),
+              1);
+}
+
+TEST(EmbeddedItemData, The1688DataAssignedToWindowContextIsRead) {
+    for (const char* script : {"window.context={\"result\":{\"subject\":\"t\"}};",
+                               "window.context = \n{\"result\":{\"subject\":\"t\"}};"}) {
+        EXPECT_EQ(read_embedded_item_data(std::string("<script>") + script + "</script>", "").title,
+                  "t")
+            << script;
+    }
+    EXPECT_FALSE(
+        read_embedded_item_data("<script>window.context = window.contextPath;</script>", "").found);
 }
 
 TEST(EmbeddedItemData, EscapesBecomeGbkText) {

@@ -155,6 +155,9 @@ TEST(SellingPoint, AllSpacesTabsAndLineEndsTakenOut) {
         {"no paragraph", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(selling_point(c.page), c.expected) << c.page;
+    // A page of the newer forms: only the subtitle paragraph names a selling point.
+    EXPECT_EQ(selling_point("<div><p> plain text </p></div>", false), "");
+    EXPECT_EQ(selling_point("<p>desc</p><p class=\"tb-subtitle\"> new </p>", false), "new");
 }
 
 }  // namespace

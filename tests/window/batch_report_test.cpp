@@ -99,6 +99,9 @@ TEST(BatchReport, EveryReasonReadsInTheReasonColumn) {
         {{FailureReason::TooLarge}, "文件过大"},
         {{FailureReason::NotAPicture}, "不是图片"},
         {{FailureReason::Blocked}, "被拦截"},
+        {{FailureReason::EmptyAnswer}, "页面为空"},
+        {{FailureReason::NoItem}, "页面中没有宝贝信息"},
+        {{FailureReason::NotRead}, "无法读取"},
         {{FailureReason::NotWritten}, "无法写入"},
         {{FailureReason::Other}, "其他错误"},
     };

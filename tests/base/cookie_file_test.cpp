@@ -3,11 +3,11 @@
 #include "base/cookie_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <random>
 
 #include "base/web.h"
 #include "demo/loopback_server.h"
@@ -92,7 +92,8 @@ TEST_F(CookieEcho, EachCookieGoesOnlyToTheHostsItNames) {
 
 TEST(CookieFile, AFileThatCannotBeReadOrHoldsNoCookieIsRefused) {
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("qinghe-cookies-" + std::to_string(::getpid()));
+        std::filesystem::temp_directory_path() /
+        ("qinghe-cookies-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "empty.txt") << "# Netscape HTTP Cookie File\n";
     for (const std::string& file :

@@ -2,12 +2,12 @@
 // an error answer, writes nothing and hands nothing over; a good page is kept
 // byte for byte under a name made from its item and handed to the program.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -30,7 +30,7 @@ class BridgeRun : public ::testing::Test {
 protected:
     void SetUp() override {
         root = fs::temp_directory_path() /
-               ("qinghe-bridge-" + std::to_string(::getpid()) + "-" +
+               ("qinghe-bridge-" + std::to_string(std::random_device{}()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root);

@@ -606,6 +606,10 @@ def main():
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home, "TMPDIR": tmp,
                "LANG": "C.UTF-8", "QT_QPA_PLATFORM": "offscreen", "QINGHE_CONNECT_TO": routes,
                "_PORT": port}
+        # A sanitizer build's programs keep their settings.
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"):
+            if name in os.environ:
+                env[name] = os.environ[name]
 
         started = time.monotonic()
         pid, devtools = start_browser(root, extension, env)

@@ -28,13 +28,19 @@ Text with_lines_added(const Text& box, const std::vector<Text>& lines) {
 }  // namespace
 
 void take_handed_over_page(MainWindow& window, const Text& line) {
-    window.set_address_text(with_lines_added(window.address_text(), {line}));
     if (batch_running(window)) {
         BatchJob& job = window.job();
+        // The page sent again before the batch reached it: its file was
+        // replaced by the newer copy, which the waiting line reads.
+        for (int index = job.current_index + 1; index <= job.address_count; ++index) {
+            if (job.address_list.at(index) == line) return;
+        }
+        window.set_address_text(with_lines_added(window.address_text(), {line}));
         job.address_list.add(line);
         job.address_count = job.address_list.count();
         return;
     }
+    window.set_address_text(with_lines_added(window.address_text(), {line}));
     start_batch_of(window, line);
 }
 

@@ -11,7 +11,9 @@ namespace qinghe {
 // Window thread: a handed-over page, as the address line that names its
 // saved copy. The line goes at the end of the address box (a box holding no
 // address, such as the placeholder text, is replaced). A running batch takes
-// it after its current addresses, in the order pages arrive; otherwise a
+// it after its current addresses, in the order pages arrive (a page it has
+// not reached yet is not added twice: the newer copy replaced the file the
+// waiting line names); otherwise a
 // batch of the handed-over page alone starts, so that what the box held
 // before (a finished batch's addresses) is not fetched again.
 void take_handed_over_page(MainWindow& window, const Text& line);

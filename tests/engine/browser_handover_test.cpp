@@ -84,6 +84,7 @@ TEST_F(Handover, PagesJoinARunningBatchAfterItsAddressesInArrivalOrder) {
     const Text batch = window->job().batch_folder_name;
     take_handed_over_page(*window, page("c"));
     take_handed_over_page(*window, page("d"));
+    take_handed_over_page(*window, page("c"));  // sent again before the batch reached it
     EXPECT_EQ(fake.address,
               page("a") + "\r\n" + page("b") + "\r\n" + page("c") + "\r\n" + page("d") + "\r\n");
     EXPECT_EQ(window->job().address_count, 4);
@@ -93,6 +94,17 @@ TEST_F(Handover, PagesJoinARunningBatchAfterItsAddressesInArrivalOrder) {
     ASSERT_TRUE(run_batch());
     EXPECT_EQ(batch_files(batch), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
     EXPECT_EQ(fake.status, kOpen + "4/4" + kClose + gbk("全部下载完毕！"));
+}
+
+TEST_F(Handover, APageSentAgainAfterTheBatchReachedItIsHarvestedAgain) {
+    fake.address = page("a") + "\r\n";
+    start_batch(*window);
+    window->job().current_index = 2;  // the worker of "a" is under way
+    take_handed_over_page(*window, page("a"));
+    EXPECT_EQ(window->job().address_count, 2);
+    EXPECT_EQ(fake.address, page("a") + "\r\n" + page("a") + "\r\n");
+    window->job().current_index = 1;
+    ASSERT_TRUE(run_batch());
 }
 
 TEST_F(Handover, ListsReplaceOrExtendTheAddressBox) {

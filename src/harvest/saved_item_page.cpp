@@ -129,13 +129,16 @@ Text saved_page_item_address(std::string_view page, const ItemFacts& facts) {
     return item_link_address(page);
 }
 
-void take_saved_page(ItemHarvest& harvest, const Bytes& page) {
+void take_saved_page(ItemHarvest& harvest, const Bytes& page, std::string_view shown_address) {
     harvest.page_origin = PageOrigin::Saved;
     // Read from disk, the page's scheme-relative links take https; the page
     // names its own item address.
     harvest.page_source = bytes_to_text(page_to_gbk(page));
     harvest.item_address =
         saved_page_item_address(harvest.page_source, read_item_facts(harvest.page_source, {}));
+    if (harvest.item_address.empty() && is_web_address(shown_address)) {
+        harvest.item_address = Text(shown_address);
+    }
     harvest.facts = read_item_facts(harvest.page_source, harvest.item_address);
 }
 

@@ -27,8 +27,10 @@ Text saved_page_item_address(std::string_view page, const ItemFacts& facts);
 
 // Takes a rendered item page into the harvest as a saved page: the bytes as
 // the browser wrote them (any character set page_to_gbk reads), the item
-// address the page names, the facts of newer forms, PageOrigin::Saved. The
-// one way in for pages read from disk and for pages the browser hands over.
-void take_saved_page(ItemHarvest& harvest, const Bytes& page);
+// address the page names (else shown_address, the address the browser
+// showed it under, when that is a web address), the facts of newer forms,
+// PageOrigin::Saved. The one way in for pages read from disk and for pages
+// the browser hands over; the stages then treat both alike.
+void take_saved_page(ItemHarvest& harvest, const Bytes& page, std::string_view shown_address = {});
 
 }  // namespace qinghe

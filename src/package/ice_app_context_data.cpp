@@ -57,6 +57,11 @@ const Json* res_of(const Json& context) {
     return res && res->is_object() ? res : nullptr;
 }
 
+// Object literals tried per page. A real page assigns a handful in its
+// context script; each try may scan up to kMaxScriptObjectBytes, so a
+// hostile page of endless unclosed assignments must not make millions.
+constexpr int kMaxAssignmentsTried = 64;
+
 // The context object of the page, found by its structure: each object that
 // a `var … = {` assigns in a script that names __ICE_APP_CONTEXT__, up to
 // its matching brace, read as JSON; the first that holds
@@ -68,26 +73,32 @@ Json ice_context(std::string_view page) {
             if (!context.is_discarded() && res_of(context)) return context;
         }
     }
+    int tries = 0;
+    size_t searched = 0;  // the page before this has been searched
     for (size_t context = find_marker(page, kIceContext); context != std::string_view::npos;) {
         // The script the marker stands in: the assignment may come before
         // or after it (`var a = window.__ICE_APP_CONTEXT__ || {};var b = {…}`).
-        size_t start = page.rfind("<script", context);
-        start = start == std::string_view::npos ? 0 : start;
+        const size_t script = page.substr(searched, context - searched).rfind("<script");
+        const size_t start = script == std::string_view::npos ? searched : searched + script;
         size_t end = find_marker(page, kScriptEnd, context);
         if (end == std::string_view::npos) end = page.size();
-        for (size_t at = find_marker(page, kVar, start); at != std::string_view::npos && at < end;
-             at = find_marker(page, kVar, at + kVar.size())) {
+        const std::string_view until_end = page.substr(0, end);
+        for (size_t at = find_marker(until_end, kVar, start); at != std::string_view::npos;
+             at = find_marker(until_end, kVar, at + kVar.size())) {
             const size_t open = assigned_object_open(page, at);
             if (open == std::string_view::npos) continue;
+            if (++tries > kMaxAssignmentsTried) return Json(Json::value_t::discarded);
             const auto literal = cut_script_object(page, open);
             if (!literal) continue;
             Json parsed = parse_script_object(*literal);
             if (!parsed.is_discarded() && res_of(parsed)) return parsed;
             // The object was read whole: the next assignment follows it.
             at = open + literal->size() - kVar.size();
+            if (at + kVar.size() > until_end.size()) break;
         }
         // A script is searched once, however often it names the marker.
-        context = find_marker(page, kIceContext, std::max(end, context + kIceContext.size()));
+        searched = std::max(end, context + kIceContext.size());
+        context = find_marker(page, kIceContext, searched);
     }
     return Json(Json::value_t::discarded);
 }

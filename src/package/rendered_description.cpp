@@ -213,8 +213,12 @@ Text rendered_picture_address(std::string_view tag, std::string_view page_addres
         const auto value = attribute_value(tag, attribute);
         if (!value) continue;
         const Text reference = trim_text(*value);
-        // A lazy loader's attribute may be present but empty: the next one counts.
-        if (!is_web_reference(reference)) continue;
+        // A lazy loader's attribute may be present but empty: the next one
+        // counts. Quotes, angle brackets and spaces are in no picture
+        // address: an attribute holding one was cut short (a quote that
+        // never closes) and would break the rewritten tag.
+        if (!is_web_reference(reference) || reference.find_first_of("\"'<> \t\r\n") != Text::npos)
+            continue;
         Text address = resolve_address(page_address, without_size_suffix(reference));
         return is_web_address(address) ? address : Text();
     }

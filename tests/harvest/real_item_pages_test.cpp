@@ -500,7 +500,9 @@ TEST_F(RealItemPages, ServedAndSavedCopiesOfAPageGiveTheSameRecord) {
     // The classic pages' full-size pictures and the Taobao page's location script.
     for (const char* address :
          {"http://img.taobao.test/bao/TB1main.jpg", "http://img.taobao.test/bao/TB1main2.jpg",
-          "http://img.taobao.test/bao/TB2red.jpg", "http://img.tmall.test/i1/O1CN01tm.jpg"}) {
+          "http://img.taobao.test/bao/TB2red.jpg", "http://img.tmall.test/i1/O1CN01tm.jpg",
+          "https://img.alicdn.com/imgextra/i2/3900550055/O1CN01qhCupDesc2_!!3900550055.gif",
+          "https://img.alicdn.com/imgextra/i3/3900550055/O1CN01qhCupDesc3_!!3900550055.png"}) {
         serve(address, demo::tiny_picture("jpg", address), "image/jpeg");
     }
     serve("http://loc.taobao.test/loc.js", fixture("package/taobao_location.js"),
@@ -546,6 +548,20 @@ TEST_F(RealItemPages, ServedAndSavedCopiesOfAPageGiveTheSameRecord) {
         std::vector<std::string> expected;
         for (const std::string& field : c.fields) expected.push_back(gbk(field));
         EXPECT_EQ(fields, expected);
+        if (std::string(c.saved) == "embedded/taobao_ice_2025_saved.html") {
+            // The saved page's description is the rendered one, its pictures
+            // made local; the served one's address gave none.
+            const fs::path folder = save / kBatch / "800000500501_青禾淘图" / "宝贝描述";
+            const auto local = [&](const char* name) {
+                EXPECT_TRUE(fs::exists(folder / name)) << name;
+                return "<img src=\"" + gbk("file://" + (folder / name).string()) + "\">";
+            };
+            const std::string rendered = "<p>" + local("A0.jpg") + "</p><p>" +
+                                         gbk("手工拉坯 &amp; 柴烧") + "</p><p>" + local("A1.gif") +
+                                         "</p><div class=\"descV8-richtext\">" + local("A2.png") +
+                                         "</div>";
+            EXPECT_EQ(saved.record[kDescription], rendered);
+        }
     }
     set_clock({});
 }

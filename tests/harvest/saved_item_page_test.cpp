@@ -60,5 +60,36 @@ TEST(SavedItemPage, ItemAddressFromThePage) {
     EXPECT_EQ(saved_page_item_address("<p>nothing</p>", ItemFacts{}), "");
 }
 
+// The way in for saved and handed-over pages: the page's own item address
+// first, the address the browser showed it under after.
+TEST(SavedItemPage, TakenPageIsASavedPageWithItsItemAddress) {
+    const std::string own = "<!-- saved from url=(0039)https://item.taobao.com/item.htm?id=123 -->";
+    const std::string ice =
+        "<script>window.__ICE_APP_CONTEXT__;var b = {\"appData\":null,\"loaderData\":{"
+        "\"home\":{\"data\":{\"res\":{\"item\":{\"title\":\"t\",\"images\":[\"//img.cn/"
+        "a.jpg\"]}}}}}};</script>";
+    const struct {
+        std::string page;
+        const char* shown;
+        const char* address;
+    } cases[] = {
+        {own + ice, "https://item.taobao.com/item.htm?id=9",
+         "https://item.taobao.com/item.htm?id=123"},
+        {ice, "https://detail.tmall.com/item.htm?id=9", "https://detail.tmall.com/item.htm?id=9"},
+        {ice, "file:///home/a.html", ""},
+        {ice, "", ""},
+    };
+    for (const auto& c : cases) {
+        ItemHarvest harvest;
+        take_saved_page(harvest, c.page, c.shown);
+        EXPECT_EQ(harvest.page_origin, PageOrigin::Saved);
+        EXPECT_EQ(harvest.item_address, c.address) << c.shown;
+        EXPECT_TRUE(harvest.facts.found);
+        // Scheme-relative addresses of a saved page take https.
+        ASSERT_EQ(harvest.facts.gallery.size(), 1u);
+        EXPECT_EQ(harvest.facts.gallery[0], "https://img.cn/a.jpg");
+    }
+}
+
 }  // namespace
 }  // namespace qinghe

@@ -609,6 +609,32 @@ TEST(EmbeddedItemData, HostileDataGivesNoItemInBoundedTime) {
     EXPECT_LT(seconds.count(), 60.0);
 }
 
+// Pages built to make the search for the context object long: each read
+// must still end (a search that restarts for every marker or assignment
+// would outlast the test's time-out) with its plain outcome.
+TEST(EmbeddedItemData, HostileIceScriptsGiveTheirPlainOutcome) {
+    const size_t size = 20 * 1024 * 1024;
+    const std::string item =
+        "{\"appData\":null,\"loaderData\":{\"home\":{\"data\":{\"res\":{"
+        "\"item\":{\"title\":\"t\"}}}}}}";
+    std::string unclosed = "<script>window.__ICE_APP_CONTEXT__;";
+    while (unclosed.size() < size) unclosed += "var a = {";
+    std::string markers;
+    while (markers.size() < size) markers += "__ICE_APP_CONTEXT__</script>var b = {}";
+    std::string empty_objects = "<script>window.__ICE_APP_CONTEXT__;";
+    while (empty_objects.size() < size) empty_objects += "var a = {};";
+    EXPECT_FALSE(read_embedded_item_data(unclosed, "").found);
+    EXPECT_FALSE(read_embedded_item_data(markers, "").found);
+    EXPECT_FALSE(read_embedded_item_data(empty_objects, "").found);
+    // Past the assignments a real page makes, the search gives up.
+    EXPECT_FALSE(
+        read_embedded_item_data(empty_objects.substr(0, 4096) + "var b = " + item, "").found);
+    EXPECT_TRUE(
+        read_embedded_item_data(
+            "<script>window.__ICE_APP_CONTEXT__;var a = {};var b = " + item + ";</script>", "")
+            .found);
+}
+
 TEST(ScriptObject, CutsTheLiteralAtItsMatchingBracket) {
     struct CutCase {
         std::string text;

@@ -47,6 +47,9 @@ TEST(RenderedDescription, EachAttributeInItsOrderAndTheSuffixesCut) {
         {R"(<img src="data:image/gif;base64,R0lGOD">)", ""},
         {"<img src=\"javascript:void(0)\">", ""},
         {R"(<img alt="//img.cn/alt.jpg">)", ""},
+        {R"(<img data-src='//img.cn/a"b.jpg' src="//img.cn/q.jpg">)", "https://img.cn/q.jpg"},
+        {R"(<img data-src="//img.cn/cut.jpg>)", ""},  // a quote that never closes
+        {R"(<img data-src="//img.cn/a b.jpg" src="//img.cn/r.jpg">)", "https://img.cn/r.jpg"},
     };
     for (const TagCase& c : cases) {
         EXPECT_EQ(rendered_picture_address(c.tag, kItem), c.address) << c.tag;

@@ -10,7 +10,8 @@ googletest libgtest-dev libgmock-dev libbenchmark-dev
 qt6-base-dev qt6-base-dev-tools libgl-dev
 fp-utils xvfb xauth curl dpkg-dev
 fonts-wqy-microhei
-clang-14 libclang-rt-14-dev clang-format-14"
+clang-14 libclang-rt-14-dev clang-format-14
+chromium python3"
 
 missing=""
 for p in $PACKAGES; do

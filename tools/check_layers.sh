@@ -13,11 +13,12 @@ harvest     base window package
 engine      base window package harvest
 shop        base
 demo        base
+bridge      base
 cli         base window package harvest engine shop demo
 app         base window package harvest engine shop
 '
-core='base window package harvest engine shop demo'
-folders='base window package harvest engine shop demo cli app'
+core='base window package harvest engine shop demo bridge'
+folders='base window package harvest engine shop demo bridge cli app'
 
 fail=0
 for folder in $(ls src); do

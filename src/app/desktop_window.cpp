@@ -16,6 +16,7 @@
 #include "app/address_box.h"
 #include "app/app_texts.h"
 #include "app/artwork.h"
+#include "app/browser_link.h"
 #include "app/clickable_label.h"
 #include "app/message_boxes.h"
 #include "app/qt_text.h"
@@ -205,6 +206,7 @@ void DesktopWindow::build_popup_menu() {
     m_popup_menu->addAction(kMenuDownloadNew, this, [] { open_address(kDownloadPage); });
     m_popup_menu->addSeparator();
     m_popup_menu->addAction(kMenuHelp, this, [this] { open_help(); });
+    add_browser_menu_entries(*this, m_popup_menu);
     m_popup_menu->addAction(kMenuQuit, this, [this] { close(); });
 }
 

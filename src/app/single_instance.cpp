@@ -1,15 +1,15 @@
 #include "app/single_instance.h"
 
-#include <unistd.h>
-
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
 
+#include <memory>
+
 #include "app/app_texts.h"
+#include "base/instance_channel.h"
 
 namespace qinghe::app {
 
@@ -20,13 +20,8 @@ constexpr int kAskForMs = 2000;
 constexpr char kActivate[] = "activate\n";
 }  // namespace
 
-QString default_instance_name() {
-    const QByteArray title_hash =
-        QCryptographicHash::hash(kWindowTitle.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-    return QStringLiteral("qinghe-taotu-%1-%2")
-        .arg(::getuid())
-        .arg(QString::fromLatin1(title_hash));
-}
+// The browser bridge finds the running copy under the same name.
+QString default_instance_name() { return QString::fromStdString(instance_channel_name()); }
 
 InstanceGuard::InstanceGuard(const QString& name, QObject* parent)
     : QObject(parent),
@@ -50,9 +45,27 @@ bool InstanceGuard::claim() {
     m_server->listen(m_name);  // without it the guard still holds; only the raise is lost
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->readAll().contains('\n')) emit activation_requested();
+            // A message is what the connection carries until the sender
+            // closes it; the activation comes at once, as it always did.
+            auto buffer = std::make_shared<QByteArray>();
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
+                buffer->append(socket->readAll());
+                if (*buffer == kActivate) {
+                    buffer->clear();
+                    emit activation_requested();
+                } else if (static_cast<size_t>(buffer->size()) > kMaxChannelMessageBytes) {
+                    buffer->clear();
+                    socket->abort();
+                }
+            });
+            connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
+                if (static_cast<size_t>(buffer->size()) <= kMaxChannelMessageBytes)
+                    buffer->append(socket->readAll());
+                if (!buffer->isEmpty() &&
+                    static_cast<size_t>(buffer->size()) <= kMaxChannelMessageBytes)
+                    emit message_received(*buffer);
+                buffer->clear();
+                socket->deleteLater();
             });
         }
     });

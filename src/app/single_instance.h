@@ -3,7 +3,8 @@
 // A lock file decides which copy runs; it is released when the process
 // ends, also when it crashes (QLockFile notices a lock whose process is
 // gone). The running copy listens on a local socket; a second copy connects
-// to it to ask it to bring its window forward.
+// to it to ask it to bring its window forward, and the browser bridge hands
+// it pages and address lists the same way (base/instance_channel.h).
 #pragma once
 
 #include <QLockFile>
@@ -33,6 +34,8 @@ public:
 signals:
     // Another copy asked this one to bring its window forward.
     void activation_requested();
+    // A connection brought another message of the channel; its bytes, unread.
+    void message_received(const QByteArray& message);
 
 private:
     bool ask_running_copy();

@@ -6,12 +6,14 @@
 #include <QThread>
 
 #include "app/app_texts.h"
+#include "app/browser_link.h"
 #include "app/desktop_window.h"
 #include "app/message_boxes.h"
 #include "app/qt_text.h"
 #include "app/single_instance.h"
 #include "app/update_notice.h"
 #include "base/message.h"
+#include "base/web.h"
 
 namespace qinghe::app {
 
@@ -65,6 +67,10 @@ bool init_main_window(DesktopWindow& window, InstanceGuard& guard, const StartOp
         window.bring_forward();
         if (options.on_activation) options.on_activation();
     });
+    // Pages and address lists from the browser bridge.
+    QObject::connect(
+        &guard, &InstanceGuard::message_received, &window,
+        [&window](const QByteArray& bytes) { receive_channel_message(window, bytes); });
     // 4: the drop target is the window itself (see DesktopWindow).
     // 5: the work folder holds the help file.
     window.set_work_folder(options.work_folder.isEmpty() ? default_work_folder()
@@ -86,6 +92,7 @@ int run_program(int argc, char** argv, const StartOptions& options) {
         // only closing the main window ends the program.
         QApplication::setQuitOnLastWindowClosed(false);
 
+        set_connect_to_from_environment();
         StartOptions effective = options;
         if (effective.instance_name.isEmpty()) effective.instance_name = default_instance_name();
         DesktopWindow window;

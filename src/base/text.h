@@ -29,6 +29,8 @@ public:
     // Element n (1-based); the empty text for a number outside 1..count.
     const Text& at(int n) const;
     const std::vector<Text>& items() const { return m_items; }
+    // Adds an element after the last.
+    void add(Text item) { m_items.push_back(std::move(item)); }
 
 private:
     std::vector<Text> m_items;

@@ -92,6 +92,11 @@ FetchLimits fetch_limits();
 // "item.taobao.com:80:127.0.0.1:34567". Replaces the previous routes.
 void set_connect_to(const std::vector<std::string>& routes);
 std::vector<std::string> connect_to_routes();
+// The routes of the environment variable QINGHE_CONNECT_TO (routes as above,
+// separated by spaces), for a program that reads no command line: the
+// desktop program that the browser bridge starts in the end-to-end test.
+// Leaves the routes alone when the variable is unset or empty.
+void set_connect_to_from_environment();
 
 // Trusts the certificate authorities of a PEM file besides the system's own
 // (a company proxy's authority; the tests' own one), as curl's --cacert
@@ -100,5 +105,11 @@ std::vector<std::string> connect_to_routes();
 // fetch rather than being passed over.
 void set_extra_ca_file(const std::string& pem_file);
 std::string extra_ca_file();
+
+// Adds cookies to the store that every fetch of the process shares, each
+// given as one line of a Netscape cookies.txt file (see base/cookie_file.h).
+// libcurl sends each only to the hosts and paths its line names, and the
+// store is never written to a file. Returns how many lines were handed over.
+int add_cookie_lines(const std::vector<std::string>& netscape_lines);
 
 }  // namespace qinghe

@@ -160,6 +160,15 @@ bool parse_headless_arguments(int argc, char** argv, int first, HeadlessOptions&
             options.ca_file = value;
             continue;
         }
+        if (!take_value(argc, argv, i, "--cookies", value, matched, error)) return false;
+        if (matched) {
+            if (value.empty()) {
+                error = "--cookies needs a cookies.txt file";
+                return false;
+            }
+            options.cookie_file = value;
+            continue;
+        }
         if (!take_value(argc, argv, i, "--stall-seconds", value, matched, error)) return false;
         if (matched) {
             if (!positive_number(value, options.stall_seconds)) {
@@ -233,6 +242,9 @@ Options (defaults as the main window starts):
   --cacert FILE      trust the certificate authorities of the PEM file FILE
                      besides the system's (a company proxy, a test server);
                      https servers are verified either way
+  --cookies FILE     send the cookies of the Netscape cookies.txt file FILE
+                     (as curl, wget and browser add-ons write it), each only
+                     to the hosts it names; the file is never written
   --stall-seconds N  give up a transfer that stalls (less than 1 byte a second)
                      for N seconds (default 60)
   --max-body-bytes N give up a transfer whose body grows past N bytes

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "base/cookie_file.h"
 #include "base/fetch_retry.h"
 #include "base/native_path.h"
 #include "base/prefetch.h"
@@ -58,6 +59,13 @@ int run_batch_headless(const HeadlessOptions& options, const Text& address_list_
     }
     if (!options.connect_to.empty()) set_connect_to(options.connect_to);
     if (!options.ca_file.empty()) set_extra_ca_file(options.ca_file);
+    if (!options.cookie_file.empty()) {
+        int cookies = 0;
+        if (!load_cookie_file(options.cookie_file, cookies, error)) {
+            std::fprintf(stderr, "qinghe-taotu-cli: --cookies: %s\n", error.c_str());
+            return kExitRefused;
+        }
+    }
     if (options.stall_seconds > 0 || options.max_body_bytes > 0) {
         FetchLimits limits = fetch_limits();
         if (options.stall_seconds > 0) limits.low_speed_seconds = options.stall_seconds;

@@ -37,6 +37,7 @@ struct HeadlessOptions {
     long long max_body_bytes = 0;         // --max-body-bytes: 0 keeps the fetch default
     int parallel = 0;                     // --parallel: 0 keeps the default window
     std::string ca_file;                  // --cacert: a PEM file trusted besides the system's
+    std::string cookie_file;              // --cookies: a Netscape cookies.txt read for this run
     int retries = -1;                     // --retries: -1 keeps the default (2)
     bool verbose = false;                 // --verbose: print the file list box
     std::string input;                    // FILE, "-" or empty for stdin
@@ -70,7 +71,9 @@ bool address_list_from_bytes(const Bytes& bytes, Text& address_list_gbk);
 // sets the option boxes from options, the save folder box (options.save_folder
 // or the current folder, made absolute; a folder that is missing or whose
 // name GBK cannot hold is refused), applies options.connect_to when it is not
-// empty, options.ca_file when it is not empty
+// empty, options.ca_file when it is not empty, the cookies of
+// options.cookie_file when it is not empty (a file that cannot be read or
+// holds no cookie refuses the run),
 // and options.parallel when it is above 0, puts the address list into the address box, runs start_batch and
 // then the window loop until finish_batch. Status line and progress bar go to
 // stdout (a live bar on a TTY, plain lines otherwise), message boxes to stderr.

@@ -92,7 +92,9 @@ Text batch_folder_name_at(DateTime time, int address_count) {
                       kBatchFolderMiddle, number_to_text(address_count), kBatchFolderEnd});
 }
 
-void start_batch(MainWindow& window) {
+void start_batch(MainWindow& window) { start_batch_of(window, window.address_text()); }
+
+void start_batch_of(MainWindow& window, const Text& addresses) {
     reset_data_package();
 
     JobOptions options = window.options();
@@ -101,7 +103,6 @@ void start_batch(MainWindow& window) {
         window.show_message(kNoPictureKindMessage);
         return;
     }
-    const Text addresses = window.address_text();
     if (!(find_text(addresses, ".") > 0)) {
         window.show_message(kNoAddressMessage);
         return;

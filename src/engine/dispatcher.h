@@ -11,6 +11,8 @@ namespace qinghe {
 // address box into the batch, creates the batch folder and arms the dispatch
 // timer; a refused start shows a message and changes no batch state.
 void start_batch(MainWindow& window);
+// The same for the given address text instead of the address box's.
+void start_batch_of(MainWindow& window, const Text& addresses);
 
 // Window thread: one tick of the dispatch timer. Stops the timer, then ends
 // the batch or starts the worker that fits the current address.

@@ -63,6 +63,7 @@ private slots:
                               QStringLiteral("收藏客服淘宝店"), QStringLiteral("-"),
                               QStringLiteral("打开官方网站"), QStringLiteral("下载新版本"),
                               QStringLiteral("-"), QStringLiteral("使用帮助"),
+                              QStringLiteral("浏览器助手"), QStringLiteral("导入浏览器Cookie文件"),
                               QStringLiteral("关闭程序")}));
     }
 
@@ -71,7 +72,9 @@ private slots:
         QStringList opened;
         for (QAction* a : f.window->popup_menu()->actions()) {
             if (a->isSeparator() || a->text() == QStringLiteral("关闭程序") ||
-                a->text() == QStringLiteral("使用帮助"))
+                a->text() == QStringLiteral("使用帮助") ||
+                a->text() == QStringLiteral("浏览器助手") ||
+                a->text() == QStringLiteral("导入浏览器Cookie文件"))
                 continue;
             a->trigger();
         }

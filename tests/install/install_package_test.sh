@@ -70,6 +70,24 @@ if [ -f "$icon" ]; then
   [ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "icon is not a PNG"
 fi
 
+# The browser bridge, its registration with Chrome, Chromium and Edge (the
+# system-wide host manifests naming the installed bridge and our extension
+# only, kept as configuration files) and the extension to load unpacked.
+bridge="$root/usr/bin/qinghe-taotu-bridge"
+[ -x "$bridge" ] || fail "usr/bin/qinghe-taotu-bridge missing from the package"
+extension_id=$(cat "$(dirname "$0")/../../browser/extension_id.txt")
+for folder in etc/opt/chrome/native-messaging-hosts etc/chromium/native-messaging-hosts \
+              etc/opt/edge/native-messaging-hosts; do
+  host="$root/$folder/qinghe.taotu_bridge.json"
+  [ -f "$host" ] || fail "$folder/qinghe.taotu_bridge.json missing from the package"
+  grep -q '"path": "/usr/bin/qinghe-taotu-bridge"' "$host" || fail "$host names another bridge"
+  grep -q "\"allowed_origins\": \[\"chrome-extension://$extension_id/\"\]" "$host" ||
+    fail "$host allows other origins"
+  dpkg-deb -I "$deb" conffiles | grep -qx "/$folder/qinghe.taotu_bridge.json" ||
+    fail "/$folder/qinghe.taotu_bridge.json is not a configuration file of the package"
+done
+[ -f "$root/usr/share/qinghe-taotu/browser/manifest.json" ] || fail "the extension is not in the package"
+
 # Run the installed program from a folder outside the build and source trees.
 save="$work/save"
 mkdir "$save"

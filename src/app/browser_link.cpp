@@ -1,0 +1,116 @@
+#include "app/browser_link.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+
+#include "app/desktop_window.h"
+#include "app/qt_text.h"
+#include "app/shell.h"
+#include "base/browser_pages.h"
+#include "base/cookie_file.h"
+#include "base/instance_channel.h"
+#include "base/marketplace_address.h"
+#include "base/message.h"
+#include "engine/browser_handover.h"
+
+namespace qinghe::app {
+
+namespace {
+
+const QString kMenuBrowserHelp = QStringLiteral("浏览器助手");
+const QString kMenuImportCookies = QStringLiteral("导入浏览器Cookie文件");
+const QString kCookiePickerTitle = QStringLiteral("选择浏览器导出的Cookie文件（cookies.txt）");
+const QString kCookieFilter = QStringLiteral("Cookie文件 (*.txt);;所有文件 (*)");
+const QString kCookiesTaken = QStringLiteral("已导入%1个Cookie，本次运行获取页面时使用。");
+const QString kCookiesRefused =
+    QStringLiteral("这个文件不是浏览器导出的Cookie文件（Netscape cookies.txt 格式），未导入。");
+// The help page and its pictures, built into the program as Qt resources.
+const QString kHelpResources = QStringLiteral(":/browser_help");
+const QString kHelpFolder = QStringLiteral("浏览器助手");
+const QString kHelpPage = QStringLiteral("browser_helper.html");
+
+std::function<QString(QWidget*)>& cookie_file_picker() {
+    static std::function<QString(QWidget*)> picker;
+    return picker;
+}
+
+void take_page(DesktopWindow& window, const std::string& native_path) {
+    if (!is_browser_page_path(native_path) || !QFile::exists(QString::fromStdString(native_path)))
+        return;
+    Text line;
+    if (!path_to_text(QString::fromStdString(native_path), line)) return;
+    take_handed_over_page(window.main_window(), line);
+}
+
+void take_addresses(DesktopWindow& window, const std::vector<std::string>& lines, bool extend) {
+    std::vector<Text> addresses;
+    for (const std::string& line : lines) {
+        MarketItemId item;
+        if (!read_item_address(line, item) || item_address(item) != line) return;
+        addresses.push_back(line);
+    }
+    take_handed_over_addresses(window.main_window(), TextList(std::move(addresses)), extend);
+}
+
+}  // namespace
+
+void receive_channel_message(DesktopWindow& window, const QByteArray& bytes) {
+    ChannelMessage message;
+    if (!parse_channel_message(std::string_view(bytes.constData(), bytes.size()), message)) return;
+    switch (message.request) {
+        case ChannelRequest::Activate: window.bring_forward(); break;
+        case ChannelRequest::Page: take_page(window, message.lines.front()); break;
+        case ChannelRequest::ReplaceAddresses: take_addresses(window, message.lines, false); break;
+        case ChannelRequest::ExtendAddresses: take_addresses(window, message.lines, true); break;
+    }
+}
+
+void add_browser_menu_entries(DesktopWindow& window, QMenu* menu) {
+    menu->addAction(kMenuBrowserHelp, &window,
+                    [&window] { open_browser_help(window.work_folder()); });
+    menu->addAction(kMenuImportCookies, &window, [&window] { import_cookie_file(window); });
+}
+
+void import_cookie_file(DesktopWindow& window) {
+    const QString file = cookie_file_picker()
+                             ? cookie_file_picker()(&window)
+                             : QFileDialog::getOpenFileName(&window, kCookiePickerTitle,
+                                                            QDir::homePath(), kCookieFilter);
+    if (file.isEmpty()) return;
+    int count = 0;
+    std::string error;
+    if (load_cookie_file(file.toStdString(), count, error))
+        qinghe::show_message(to_text(kCookiesTaken.arg(count)));
+    else
+        qinghe::show_message(to_text(kCookiesRefused));
+}
+
+QString open_browser_help(const QString& work_folder) {
+    const QDir target(QDir(work_folder).filePath(kHelpFolder));
+    QDir().mkpath(target.path());
+    // Written anew each time, so that the page matches the program.
+    QDirIterator resources(kHelpResources, QDirIterator::Subdirectories);
+    while (resources.hasNext()) {
+        const QString source = resources.next();
+        if (resources.fileInfo().isDir()) continue;
+        const QString relative = source.mid(kHelpResources.size() + 1);
+        const QString destination = target.filePath(relative);
+        QDir().mkpath(QFileInfo(destination).path());
+        QFile::remove(destination);
+        QFile::copy(source, destination);
+        QFile::setPermissions(destination, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                               QFile::ReadOther);
+    }
+    const QString page = target.filePath(kHelpPage);
+    open_local_path(page);
+    return page;
+}
+
+void set_cookie_file_picker(std::function<QString(QWidget*)> picker) {
+    cookie_file_picker() = std::move(picker);
+}
+
+}  // namespace qinghe::app

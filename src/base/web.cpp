@@ -323,35 +323,6 @@ public:
         curl_multi_wakeup(m_multi);
     }
 
-    void set_connect_to_from_environment() {
-        const char* value = std::getenv("QINGHE_CONNECT_TO");
-        if (!value || !*value) return;
-        std::vector<std::string> routes;
-        std::string_view rest = value;
-        while (!rest.empty()) {
-            const size_t end = rest.find(' ');
-            if (end != 0) routes.emplace_back(rest.substr(0, end));
-            rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        }
-        set_connect_to(routes);
-    }
-
-    int add_cookie_lines(const std::vector<std::string>& netscape_lines) {
-        TransferThread* transfers = TransferThread::instance();
-        if (!transfers || !transfers->share()) return 0;
-        CURL* h = curl_easy_init();
-        if (!h) return 0;
-        // A handle on the share writes into the shared store; it never fetches.
-        curl_easy_setopt(h, CURLOPT_SHARE, transfers->share());
-        curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
-        int added = 0;
-        for (const std::string& line : netscape_lines) {
-            if (curl_easy_setopt(h, CURLOPT_COOKIELIST, line.c_str()) == CURLE_OK) ++added;
-        }
-        curl_easy_cleanup(h);
-        return added;
-    }
-
     void close_idle_connections() {
         std::lock_guard lock(m_mutex);
         m_close_idle = true;

@@ -1,7 +1,5 @@
 #include "app/single_instance.h"
 
-#include <unistd.h>
-
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,6 +8,7 @@
 #include <QThread>
 
 #include "app/app_texts.h"
+#include "base/user_identity.h"
 
 namespace qinghe::app {
 
@@ -24,7 +23,7 @@ QString default_instance_name() {
     const QByteArray title_hash =
         QCryptographicHash::hash(kWindowTitle.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
     return QStringLiteral("qinghe-taotu-%1-%2")
-        .arg(::getuid())
+        .arg(QString::fromStdString(user_identity()))
         .arg(QString::fromLatin1(title_hash));
 }
 

@@ -96,8 +96,7 @@ TEST(KilledRunner, SlowBatchKilledMidTransferLeavesOnlyCompletePictures) {
     const int completed_at_kill = server.completed();
     runner.kill_now();
     const ChildResult result = runner.wait();
-    ASSERT_TRUE(result.killed)
-        << "the runner ended before it was killed";
+    ASSERT_TRUE(result.killed) << "the runner ended before it was killed";
 
     const LeftFiles left = check_left_files(folder, server.picture_size());
     // What the server finished may have been written; nothing else can be.

@@ -15,6 +15,7 @@
 
 #include "support/file_bytes.h"
 #include "support/native_names.h"
+#include "support/terminal_output.h"
 #include "support/test_platform.h"
 
 namespace qinghe::hardening {
@@ -58,7 +59,7 @@ inline std::map<std::string, fs::path> files_below(const fs::path& root) {
     for (auto it = fs::recursive_directory_iterator(root, error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         if (it->is_regular_file())
-            files[test_support::utf8_string(fs::relative(it->path(), root))] = it->path();
+            files[test_support::generic_utf8_string(fs::relative(it->path(), root))] = it->path();
     }
     return files;
 }

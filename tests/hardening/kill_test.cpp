@@ -146,7 +146,7 @@ TEST(StoppedRunner, ASignalFinishesTheCurrentPictureWritesTheReportAndExitsWith1
         })) << file_bytes(folder.path() / "runner.log");
         runner.request_stop(request);
         const ChildResult result = runner.wait(30s);
-        const std::string log = file_bytes(folder.path() / "runner.log");
+        const std::string log = test_support::terminal_output(file_bytes(folder.path() / "runner.log"));
         ASSERT_TRUE(result.exited) << log;
         EXPECT_EQ(result.exit_status, 130) << log;
         EXPECT_NE(log.find("共8个地址"), std::string::npos) << log;

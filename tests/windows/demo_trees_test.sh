@@ -58,8 +58,10 @@ failed=0
 compared=0
 (cd "$linux_batch" && find . -type f | LC_ALL=C sort) >"$work/files.list"
 while IFS= read -r file; do
-  windows_file="$windows_batch/$(printf '%s' "$file" | sed -E 's/[0-9]{9,14}/*/')"
-  # shellcheck disable=SC2086 # the date-time part of a name is a pattern
+  # The date-time part of a name (at least 9 digits) as a pattern.
+  nine_digits='[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]'
+  windows_file="$windows_batch/$(printf '%s' "$file" | sed -E "s/[0-9]{9,14}/$nine_digits*/")"
+  # shellcheck disable=SC2086 # a pattern
   set -- $windows_file
   windows_file="$1"
   case "$file" in

@@ -115,6 +115,9 @@ TEST_F(CliHttps, HarvestsAnItemOverHttpsWithThePrivateAuthority) {
 }
 
 TEST_F(CliHttps, WithoutTheAuthorityTheServerIsNotTrusted) {
+    if (!qinghe::test_support::rejects_unknown_server_certificates()) {
+        GTEST_SKIP() << qinghe::test_support::kUnknownCertificateSkip;
+    }
     run({"--save", (root / "save").string(), "--no-export", (root / "list.txt").string()});
     EXPECT_EQ(market.request_count("item.taobao.com", "/item.htm"), 0);
     const fs::path folder = item_folder();

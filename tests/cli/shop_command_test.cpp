@@ -149,15 +149,20 @@ TEST_F(ShopCommandTest, AnHttpsShopOf2020WithThePrivateAuthority) {
               "http://item.taobao.com/item.htm?id=570000000001\n"
               "http://item.taobao.com/item.htm?id=570000000002\n");
 
-    // Without the authority the shop's server is not trusted.
-    r = run(with_routes({"--shop", "https://qinghe-pj.taobao.com"}, routes));
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.out.empty());
-    EXPECT_EQ(server.requests().size(), 3u);  // the three of the first run
     // An unreadable authority file is refused before anything is fetched.
     r = run({"--shop", "qinghe-pj.taobao.com", "--cacert", (m_folder / "none.pem").string()});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("--cacert"), std::string::npos) << r.err;
+    EXPECT_EQ(server.requests().size(), 3u);  // the three of the first run
+
+    // Without the authority the shop's server is not trusted.
+    if (!test_support::rejects_unknown_server_certificates()) {
+        GTEST_SKIP() << test_support::kUnknownCertificateSkip;
+    }
+    r = run(with_routes({"--shop", "https://qinghe-pj.taobao.com"}, routes));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(server.requests().size(), 3u);
 }
 
 TEST_F(ShopCommandTest, ABlockedShopIsReportedAsBlocked) {

@@ -132,6 +132,9 @@ TEST(KilledRunner, KilledAtManyMomentsWhileWritingLargePictures) {
 }
 
 TEST(StoppedRunner, ASignalFinishesTheCurrentPictureWritesTheReportAndExitsWith130) {
+    if (!test_support::can_send_console_stop_requests()) {
+        GTEST_SKIP() << test_support::kConsoleStopSkip;
+    }
     for (const StopRequest request : {StopRequest::Interrupt, StopRequest::Terminate}) {
         SCOPED_TRACE(request == StopRequest::Interrupt ? "interrupt" : "terminate");
         // 2 MiB pictures at about 4 MiB/s: the signal comes while one is under way.
@@ -146,7 +149,8 @@ TEST(StoppedRunner, ASignalFinishesTheCurrentPictureWritesTheReportAndExitsWith1
         })) << file_bytes(folder.path() / "runner.log");
         runner.request_stop(request);
         const ChildResult result = runner.wait(30s);
-        const std::string log = test_support::terminal_output(file_bytes(folder.path() / "runner.log"));
+        const std::string log =
+            test_support::terminal_output(file_bytes(folder.path() / "runner.log"));
         ASSERT_TRUE(result.exited) << log;
         EXPECT_EQ(result.exit_status, 130) << log;
         EXPECT_NE(log.find("共8个地址"), std::string::npos) << log;

@@ -82,7 +82,8 @@ protected:
         std::set<std::string> out;
         for (const auto& entry : fs::recursive_directory_iterator(root)) {
             if (entry.is_regular_file())
-                out.insert(fs::relative(entry.path(), save / kBatch).string());
+                out.insert(qinghe::test_support::generic_utf8_string(
+                    fs::relative(entry.path(), save / kBatch)));
         }
         return out;
     }
@@ -102,9 +103,9 @@ protected:
         replace_all("</p>\\", "</p>");
         for (size_t i = 0; i < names.size(); ++i) {
             replace_all(item.description_pictures[i],
-                        gbk(qinghe::test_support::file_link(save / kBatch / item_folder /
-                                                     qinghe::test_support::u8path("宝贝描述") /
-                                                     names[i])));
+                        gbk(qinghe::test_support::file_link(
+                            save / kBatch / item_folder / qinghe::test_support::u8path("宝贝描述") /
+                            names[i])));
         }
         return text;
     }
@@ -290,7 +291,8 @@ TEST_F(HarvestItem, SecondDescriptionSourceContinuesFromThePageTheFirstWrote) {
     EXPECT_EQ(file_bytes(folder / "A1.png"), picture(d));
     EXPECT_EQ(market.request_count(host, "/d/c.gif"), 0);
     EXPECT_EQ(market.request_count(host, "/d/x.htm"), 0);
-    const std::string page = "<p><img src=\"" + gbk(qinghe::test_support::file_link(folder / "A0.jpg")) +
+    const std::string page = "<p><img src=\"" +
+                             gbk(qinghe::test_support::file_link(folder / "A0.jpg")) +
                              "\"></p><a href=\"http://img.alicdn.com/d/x.htm\">";
     EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("详情.html")), page);
     EXPECT_EQ(window->description_store(), page);

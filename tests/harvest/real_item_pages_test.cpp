@@ -354,10 +354,9 @@ TEST_P(ItemPages, GalleryAndSkuPicturesAtFullSizeAndTheDescriptionMadeLocal) {
         EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("宝贝描述") / name),
                   body(c.description_pictures[i]))
             << name;
-        EXPECT_NE(
-            description_page.find(gbk(
-                qinghe::test_support::file_link(folder / qinghe::test_support::u8path("宝贝描述") / name))),
-            std::string::npos)
+        EXPECT_NE(description_page.find(gbk(qinghe::test_support::file_link(
+                      folder / qinghe::test_support::u8path("宝贝描述") / name))),
+                  std::string::npos)
             << name;
         EXPECT_EQ(description_page.find(place_of(c.description_pictures[i]).path),
                   std::string::npos)

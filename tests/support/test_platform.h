@@ -35,6 +35,15 @@ int run_program(const std::string& program, const std::vector<std::string>& argu
 bool limit_file_size(long long bytes);
 void restore_file_size_limit();
 
+// What the system the tests run on cannot show. Each is false where the
+// tests run under Wine, whose Schannel takes any server certificate unless
+// an authority file is given (Windows' own checks it against the system's
+// authorities), and whose test runs have no console to carry a Ctrl+Break.
+bool rejects_unknown_server_certificates();
+bool can_send_console_stop_requests();
+extern const char* const kUnknownCertificateSkip;
+extern const char* const kConsoleStopSkip;
+
 // How a running child is asked to stop: the interrupt (SIGINT, Ctrl+C) or
 // the termination request (SIGTERM; on Windows also a console control
 // event, Ctrl+Break, as there is no other).

@@ -37,6 +37,11 @@ void restore_file_size_limit() {
     std::signal(SIGXFSZ, g_saved_handler);
 }
 
+bool rejects_unknown_server_certificates() { return true; }
+bool can_send_console_stop_requests() { return true; }
+const char* const kUnknownCertificateSkip = "";
+const char* const kConsoleStopSkip = "";
+
 int process_id() { return static_cast<int>(::getpid()); }
 
 fs::path make_temporary_folder(std::string_view prefix) {

@@ -58,6 +58,21 @@ SOCKET raw(SocketHandle socket) { return static_cast<SOCKET>(socket); }
 
 }  // namespace
 
+namespace {
+bool under_wine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+}  // namespace
+
+bool rejects_unknown_server_certificates() { return !under_wine(); }
+bool can_send_console_stop_requests() { return !under_wine(); }
+const char* const kUnknownCertificateSkip =
+    "Wine's Schannel accepts a server certificate of an unknown authority when no authority file "
+    "is given (Windows checks it against its own authorities)";
+const char* const kConsoleStopSkip =
+    "a Ctrl+Break goes to a console the child shares, and test runs under Wine have no console";
+
 bool limit_file_size(long long) { return false; }
 void restore_file_size_limit() {}
 

@@ -68,7 +68,7 @@ std::atomic<unsigned long> g_temporary_counter{0};
 // How long a replacing rename waits for a reader of the old file: Windows
 // refuses to replace a file while someone has it open (a picture viewer, a
 // virus scanner, a reader of the program's own), and such opens are short.
-constexpr int kRenameAttempts = 100;
+constexpr int kRenameAttempts = 400;
 constexpr DWORD kRenamePauseMilliseconds = 5;
 
 bool replace_by_rename(const std::wstring& from, const std::wstring& to) {

@@ -337,7 +337,11 @@ TEST_F(ExportItemPackageTest, PictureUsedAsMainAndAttributePictureIsFetchedOnce)
         {"045F54D378A6817966D95D21469023B9.tbi", picture_body("/bao/TB1main.jpg")},
         {"045f54d378a6817966d95d21469023b9.tbi", picture_body("/bao/TB1main.jpg")},
         {"db60d8bebe0e2b11e319bb13d0f7bb10.tbi", picture_body("/bao/TB1main2.jpg")}};
-    EXPECT_EQ(tbi_files(native(harvest.package_folder_path)), expected);
+    const fs::path folder = native(harvest.package_folder_path);
+    for (const auto& [name, bytes] : expected) EXPECT_EQ(file_bytes(folder / name), bytes) << name;
+    // Nothing else; a file system that ignores case (Windows) holds the two
+    // names of the first picture as one file.
+    for (const auto& [name, bytes] : tbi_files(folder)) EXPECT_TRUE(expected.count(name)) << name;
     const std::string written =
         file_bytes(native(harvest.item_folder_path) / test_support::u8path(kIndependentFile));
     EXPECT_NE(written.find(

@@ -104,8 +104,8 @@ protected:
         for (size_t i = 0; i < names.size(); ++i) {
             replace_all(item.description_pictures[i],
                         gbk(qinghe::test_support::file_link(
-                            save / kBatch / item_folder / qinghe::test_support::u8path("宝贝描述") /
-                            names[i])));
+                            save / kBatch / qinghe::test_support::u8path(item_folder) /
+                            qinghe::test_support::u8path("宝贝描述") / names[i])));
         }
         return text;
     }

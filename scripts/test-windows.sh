@@ -52,11 +52,19 @@ trap finish EXIT INT TERM
 # they would hold CTest's output pipe open and CTest would wait for ever.
 wine cmd /c exit </dev/null >/dev/null 2>&1
 
+rm -f "$wine_root/tls-service.port"
 "$linux_side/tests/tls_front_service" 0 >"$wine_root/tls-service.port" 2>"$wine_root/tls-service.log" &
 service_pid=$!
-for _ in 1 2 3 4 5 6 7 8 9 10; do
-  [ -s "$wine_root/tls-service.port" ] && break
-  sleep 0.2
+# It writes its port once it listens (a loaded machine may take a while).
+waited=0
+until [ -s "$wine_root/tls-service.port" ]; do
+  if [ $waited -ge 300 ] || ! kill -0 "$service_pid" 2>/dev/null; then
+    echo "the https front service did not start:" >&2
+    cat "$wine_root/tls-service.log" >&2
+    exit 1
+  fi
+  sleep 0.1
+  waited=$((waited + 1))
 done
 QINGHE_TLS_FRONT_SERVICE="$(head -n 1 "$wine_root/tls-service.port")"
 export QINGHE_TLS_FRONT_SERVICE

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -250,6 +251,10 @@ TEST_F(FilesTest, AReaderNeverSeesAHalfWrittenFile) {
         while (!done) {
             const Bytes b = read_file(name);
             if (b.size() != kSize || b.find_first_not_of(b[0]) != std::string::npos) ++torn;
+            // A moment between reads, as any reader leaves: Windows replaces
+            // a file only while nobody has it open, and a reader that never
+            // lets go would starve the writers there.
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     });
     std::vector<std::thread> writers;

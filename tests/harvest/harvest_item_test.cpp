@@ -209,7 +209,7 @@ TEST_F(HarvestItem, TmallItemWithTitleNumbersAcrossStyleSheets) {
     harvest(item.address);
 
     const std::string folder_name = "2002_青禾淘图_青禾演示 桑蚕丝围巾 春秋款";
-    const fs::path folder = save / kBatch / folder_name;
+    const fs::path folder = save / kBatch / qinghe::test_support::u8path(folder_name);
     EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("淘图记录.txt")),
               gbk("青禾演示 桑蚕丝围巾 春秋款") + "\r\n" + item.address);
     std::vector<std::string> names;

@@ -566,7 +566,7 @@ TEST_F(RealItemPages, ServedAndSavedCopiesOfAPageGiveTheSameRecord) {
                                     qinghe::test_support::u8path("宝贝描述");
             const auto local = [&](const char* name) {
                 EXPECT_TRUE(fs::exists(folder / name)) << name;
-                return "<img src=\"" + gbk("file://" + (folder / name).string()) + "\">";
+                return "<img src=\"" + gbk(qinghe::test_support::file_link(folder / name)) + "\">";
             };
             const std::string rendered = "<p>" + local("A0.jpg") + "</p><p>" +
                                          gbk("手工拉坯 &amp; 柴烧") + "</p><p>" + local("A1.gif") +

@@ -8,6 +8,7 @@
 
 #include "base/web.h"
 #include "demo/fake_market.h"
+#include "support/test_platform.h"
 #include "support/tls_front.h"
 
 namespace qinghe {
@@ -55,6 +56,9 @@ TEST_F(WebTls, FetchesAPictureOverHttpsWhenTheTestAuthorityIsTrusted) {
 }
 
 TEST_F(WebTls, TheCertificateIsRefusedWithoutTheTestAuthority) {
+    if (!test_support::rejects_unknown_server_certificates()) {
+        GTEST_SKIP() << test_support::kUnknownCertificateSkip;
+    }
     const FetchResult https = fetch_url_checked("https://img.alicdn.com/imgextra/i1/TB2tls.jpg");
     EXPECT_FALSE(https.complete);
     EXPECT_TRUE(https.body.empty());

@@ -3,9 +3,6 @@
 // Hostile input ends in an error answer and a plain exit, never a crash, and
 // leaves no file behind; a good page lands in the per-user page folder.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -14,43 +11,46 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "base/browser_pages.h"
 #include "bridge/native_messages.h"
+#include "support/environment.h"
 #include "support/file_bytes.h"
+#include "support/native_names.h"
+#include "support/test_platform.h"
 
 namespace fs = std::filesystem;
 
 namespace qinghe {
 namespace {
 
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 class BridgeProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("qinghe-bridge-program-" + std::to_string(::getpid()));
-        fs::remove_all(root);
+        root = test_support::make_temporary_folder("qinghe-bridge-program");
+        ASSERT_FALSE(root.empty());
         fs::create_directories(root / "home");
         fs::create_directories(root / "tmp");
+        // A home of its own (the per-user data folder on Windows), and a
+        // private temporary folder where no copy of the desktop program
+        // listens.
+        const std::string home = test_support::utf8_string(root / "home");
+        environment.set("HOME", home);
+        environment.set("XDG_DATA_HOME", std::nullopt);
+        environment.set("LOCALAPPDATA", home);
+        environment.set("USERPROFILE", home);
+        environment.set("TMPDIR", test_support::utf8_string(root / "tmp"));
     }
     void TearDown() override { fs::remove_all(root); }
 
     // Runs the program on the input; its exit status, answers in output.
     int run(const std::string& input) {
         std::ofstream(root / "input", std::ios::binary) << input;
-        // No desktop program lies beside the bridge in the build tree, and no
-        // copy listens in this private temporary folder.
-        const std::string command =
-            "env -u XDG_DATA_HOME HOME=" + quoted((root / "home").string()) +
-            " TMPDIR=" + quoted((root / "tmp").string()) + " " + quoted(QINGHE_BRIDGE_PATH) +
-            " chrome-extension://pcdhkhjdjkfgolcdhbifcbpnmpacajog/ < " +
-            quoted((root / "input").string()) + " > " + quoted((root / "output").string());
-        const int raw = std::system(command.c_str());
+        // No desktop program lies beside the bridge in the build tree.
+        const int status = test_support::run_program(
+            QINGHE_BRIDGE_PATH, {"chrome-extension://pcdhkhjdjkfgolcdhbifcbpnmpacajog/"}, root,
+            root / "input", root / "output", root / "errors");
         output = test_support::file_bytes(root / "output");
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return status;
     }
     nlohmann::json first_answer() const {
         TextSource source(output);
@@ -60,6 +60,7 @@ protected:
     }
     bool home_is_empty() const { return fs::is_empty(root / "home") && fs::is_empty(root / "tmp"); }
 
+    test_support::ScopedEnvironment environment;
     fs::path root;
     std::string output;
 };
@@ -104,8 +105,12 @@ TEST_F(BridgeProgram, KeepsAGoodPageInThePerUserPageFolder) {
     // No desktop program can be started from the build tree: the page is
     // kept all the same, and the answer says the program was not found.
     EXPECT_EQ(first_answer()["error"], "no-program");
-    EXPECT_EQ(test_support::file_bytes(root /
-                                       "home/.local/share/qinghe-taotu/browser-pages/1688-42.html"),
+    // The per-user data folder of the home the bridge was given:
+    // ~/.local/share/qinghe-taotu on POSIX, %LOCALAPPDATA%\qinghe-taotu on Windows.
+    const fs::path folder = test_support::u8path(browser_page_folder());
+    EXPECT_EQ(test_support::generic_utf8_string(folder.lexically_relative(root / "home")),
+              test_support::generic_utf8_string(fs::path(QINGHE_PAGE_FOLDER_IN_HOME)));
+    EXPECT_EQ(test_support::file_bytes(folder / "1688-42.html"),
               "<!-- saved from url=(0037)https://detail.1688.com/offer/42.html -->\r\n" + page);
 }
 

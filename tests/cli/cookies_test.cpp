@@ -2,8 +2,6 @@
 // with the seller's login cookie is harvested when the cookies.txt file
 // holds it, and the cookie is never written back to the file.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,8 @@
 #include "demo/fake_market.h"
 #include "demo/loopback_server.h"
 #include "support/file_bytes.h"
+#include "support/native_names.h"
+#include "support/test_platform.h"
 
 namespace {
 
@@ -24,20 +24,13 @@ using qinghe::test_support::file_bytes;
 
 constexpr char kLoginCookie[] = "cookie2=seller-session";
 
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 // The demo's Taobao item behind a gate that wants the login cookie; every
 // other host of the demo marketplace serves as usual.
 class CliCookies : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qinghe-cookies-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        root = qinghe::test_support::make_temporary_folder("qinghe-cookies");
+        ASSERT_FALSE(root.empty());
         fs::create_directory(root / "save");
         qinghe::demo::add_demo_items(market);
         ASSERT_TRUE(market.start());
@@ -63,7 +56,8 @@ protected:
         for (const std::string& route : market.routes()) {
             if (route.rfind("item.taobao.com:", 0) != 0) routes.push_back(route);
         }
-        std::ofstream(root / "list.txt") << "http://item.taobao.com/item.htm?id=1001\n";
+        std::ofstream(root / "list.txt", std::ios::binary)
+            << "http://item.taobao.com/item.htm?id=1001\n";
     }
     void TearDown() override {
         std::error_code ec;
@@ -75,17 +69,15 @@ protected:
             args.push_back("--connect-to");
             args.push_back(r);
         }
-        std::string command = quoted(QINGHE_CLI_PATH);
-        for (const std::string& arg : args) command += " " + quoted(arg);
-        command += " < /dev/null > " + quoted((root / "stdout").string()) + " 2> " +
-                   quoted((root / "stderr").string());
-        const int raw = std::system(command.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::ofstream(root / "stdin", std::ios::binary).flush();
+        return qinghe::test_support::run_program(QINGHE_CLI_PATH, args, root, root / "stdin",
+                                                 root / "stdout", root / "stderr");
     }
 
     fs::path main_picture() const {
         for (const auto& batch : fs::directory_iterator(root / "save"))
-            return batch.path() / "1001_青禾淘图" / "主图及属性图" / "1.jpg";
+            return batch.path() / qinghe::test_support::u8path("1001_青禾淘图") /
+                   qinghe::test_support::u8path("主图及属性图") / "1.jpg";
         return {};
     }
 
@@ -104,7 +96,7 @@ TEST_F(CliCookies, APageThatWantsTheLoginCookieIsHarvestedWithIt) {
         "# Netscape HTTP Cookie File\n"
         ".taobao.com\tTRUE\t/\tFALSE\t0\tcookie2\tseller-session\n"
         ".tmall.com\tTRUE\t/\tFALSE\t0\tcookie2\tother-shop\n";
-    std::ofstream(root / "cookies.txt") << cookie_file;
+    std::ofstream(root / "cookies.txt", std::ios::binary) << cookie_file;
     const int status = run({"--cookies", (root / "cookies.txt").string(), "--no-export", "--save",
                             (root / "save").string(), (root / "list.txt").string()});
     EXPECT_EQ(status, 0) << file_bytes(root / "stderr");
@@ -117,7 +109,7 @@ TEST_F(CliCookies, APageThatWantsTheLoginCookieIsHarvestedWithIt) {
 }
 
 TEST_F(CliCookies, WithoutTheCookieOnlyTheLoginPageComes) {
-    std::ofstream(root / "cookies.txt")
+    std::ofstream(root / "cookies.txt", std::ios::binary)
         << ".tmall.com\tTRUE\t/\tFALSE\t0\tcookie2\tseller-session\n";
     const int status = run({"--cookies", (root / "cookies.txt").string(), "--no-export", "--save",
                             (root / "save").string(), (root / "list.txt").string()});
@@ -128,7 +120,7 @@ TEST_F(CliCookies, WithoutTheCookieOnlyTheLoginPageComes) {
 }
 
 TEST_F(CliCookies, AnUnusableCookieFileRefusesTheRun) {
-    std::ofstream(root / "not-cookies.txt") << "cookie2=seller-session\n";
+    std::ofstream(root / "not-cookies.txt", std::ios::binary) << "cookie2=seller-session\n";
     for (const fs::path& file : {root / "missing.txt", root / "not-cookies.txt"}) {
         EXPECT_EQ(run({"--cookies", file.string(), "--save", (root / "save").string(),
                        (root / "list.txt").string()}),

@@ -14,6 +14,7 @@
 #include "demo/loopback_server.h"
 #include "hardening/cli_process.h"
 #include "support/csv_reader.h"
+#include "support/native_names.h"
 
 namespace qinghe::hardening {
 namespace {
@@ -73,7 +74,7 @@ protected:
         const std::set<fs::path> before = batch_folders();
         CliProcess runner(cli_path(), arguments, m_folder.path() / "runner.log", m_folder.path());
         const ChildResult result = runner.wait(60s);
-        m_log = file_bytes(m_folder.path() / "runner.log");
+        m_log = test_support::terminal_output(file_bytes(m_folder.path() / "runner.log"));
         EXPECT_TRUE(result.exited && result.exit_status == expected_status)
             << "status " << result.exit_status << "\n"
             << m_log;
@@ -127,7 +128,7 @@ TEST_F(OutcomeRun, FailuresAreReportedAndTheFailedListRunAgainSavesExactlyThem) 
     EXPECT_EQ(file_bytes(first / "flaky.jpg"), jpeg("flaky"));
     EXPECT_FALSE(fs::exists(first / "page.jpg"));
     EXPECT_FALSE(fs::exists(first / "gone.jpg"));
-    EXPECT_EQ(file_bytes(first / "淘图报告.csv"),
+    EXPECT_EQ(file_bytes(first / qinghe::test_support::u8path("淘图报告.csv")),
               gbk("序号,类型,地址,图片地址,结果,原因,文件\r\n"
                   "1,图片," +
                   picture("ok.jpg") + "," + picture("ok.jpg") +
@@ -143,7 +144,7 @@ TEST_F(OutcomeRun, FailuresAreReportedAndTheFailedListRunAgainSavesExactlyThem) 
                   ",失败,HTTP状态404,gone.jpg\r\n"
                   "5,宝贝," +
                   kItem + ",,失败,HTTP状态404,\r\n"));
-    EXPECT_EQ(file_bytes(first / "失败地址.txt"),
+    EXPECT_EQ(file_bytes(first / qinghe::test_support::u8path("失败地址.txt")),
               picture("page.jpg") + "\r\n" + picture("gone.jpg") + "\r\n" + kItem + "\r\n");
     EXPECT_NE(m_log.find("共5个地址（宝贝1个），地址失败1个；图片新保存2个，已存在0个，失败2个\n"),
               std::string::npos)
@@ -152,21 +153,22 @@ TEST_F(OutcomeRun, FailuresAreReportedAndTheFailedListRunAgainSavesExactlyThem) 
     // The server is fixed: the failed list alone, run again, fetches and
     // saves exactly what failed, and nothing fails any more.
     m_fixed = true;
-    const fs::path second = run(first / "失败地址.txt", 0);
+    const fs::path second = run(first / qinghe::test_support::u8path("失败地址.txt"), 0);
     std::vector<std::string> asked_again;
     for (const auto& [path, count] : count_requests()) asked_again.push_back(path);
     EXPECT_EQ(asked_again, (std::vector<std::string>{"/gone.jpg", "/item.htm", "/page.jpg"}));
     EXPECT_EQ(file_bytes(second / "page.jpg"), jpeg("page"));
     EXPECT_EQ(file_bytes(second / "gone.jpg"), jpeg("gone"));
-    EXPECT_FALSE(fs::exists(second / "淘图报告.csv"));
-    EXPECT_FALSE(fs::exists(second / "失败地址.txt"));
+    EXPECT_FALSE(fs::exists(second / qinghe::test_support::u8path("淘图报告.csv")));
+    EXPECT_FALSE(fs::exists(second / qinghe::test_support::u8path("失败地址.txt")));
 }
 
 // The records of the batch's Composite package: the rows after its three
 // header lines, each as its fields.
 std::vector<std::vector<std::string>> package_rows(const fs::path& batch) {
     std::vector<std::vector<std::string>> rows;
-    for (const CsvRecord& record : read_csv(file_bytes(batch / "青禾淘图CSV复合数据包.csv"))) {
+    for (const CsvRecord& record :
+         read_csv(file_bytes(batch / qinghe::test_support::u8path("青禾淘图CSV复合数据包.csv")))) {
         rows.push_back(record);
     }
     if (rows.size() < 3) return {};
@@ -185,19 +187,19 @@ TEST_F(OutcomeRun, AnItemPageThatNeverCameHasNoRowUntilTheFailedListIsRunAgain) 
     const auto rows = package_rows(first);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0], "good");
-    EXPECT_TRUE(fs::exists(first / "8_青禾淘图"));
-    EXPECT_FALSE(fs::exists(first / "7_青禾淘图"));
-    EXPECT_EQ(file_bytes(first / "淘图报告.csv"),
+    EXPECT_TRUE(fs::exists(first / qinghe::test_support::u8path("8_青禾淘图")));
+    EXPECT_FALSE(fs::exists(first / qinghe::test_support::u8path("7_青禾淘图")));
+    EXPECT_EQ(file_bytes(first / qinghe::test_support::u8path("淘图报告.csv")),
               gbk("序号,类型,地址,图片地址,结果,原因,文件\r\n2,宝贝,") + kItem +
                   gbk(",,失败,HTTP状态404,\r\n"));
-    EXPECT_EQ(file_bytes(first / "失败地址.txt"), kItem + "\r\n");
+    EXPECT_EQ(file_bytes(first / qinghe::test_support::u8path("失败地址.txt")), kItem + "\r\n");
 
     m_fixed = true;
-    const fs::path second = run(first / "失败地址.txt", 0);
+    const fs::path second = run(first / qinghe::test_support::u8path("失败地址.txt"), 0);
     const auto again = package_rows(second);
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0][0], "item");
-    EXPECT_TRUE(fs::exists(second / "7_青禾淘图"));
+    EXPECT_TRUE(fs::exists(second / qinghe::test_support::u8path("7_青禾淘图")));
 }
 
 }  // namespace

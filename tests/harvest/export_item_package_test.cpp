@@ -11,6 +11,7 @@
 #include "base/encoding.h"
 #include "base/files.h"
 #include "base/gbk.h"
+#include "base/native_path.h"
 #include "base/page_charset.h"
 #include "base/web.h"
 #include "demo/loopback_server.h"
@@ -19,8 +20,10 @@
 #include "package/item_facts_reader.h"
 #include "support/csv_reader.h"
 #include "support/gbk_literal.h"
+#include "support/native_names.h"
 #include "support/package_fixtures.h"
 #include "support/recording_window.h"
+#include "support/test_platform.h"
 
 namespace qinghe {
 namespace {
@@ -69,9 +72,8 @@ std::string expected_row(const std::string& expected_file) {
 class ExportItemPackageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qinghe-package-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
+        m_root = test_support::make_temporary_folder("qinghe-package");
+        ASSERT_FALSE(m_root.empty());
         m_window_thread.bind_to_current_thread();
         m_controls.save_folder = m_root.string();
         // Only the package and the description pictures are asked for.
@@ -166,18 +168,15 @@ protected:
     }
 
     fs::path native(const Text& program_path) {
-        std::string utf8 = gbk_to_utf8(program_path);
-        for (char& c : utf8) {
-            if (c == '\\') c = '/';
-        }
-        return fs::path(utf8);
+        return test_support::u8path(to_native_path(program_path));
     }
 
     std::map<std::string, std::string> tbi_files(const fs::path& folder) {
         std::map<std::string, std::string> files;
         if (!fs::exists(folder)) return files;
         for (const auto& entry : fs::directory_iterator(folder)) {
-            files[entry.path().filename().string()] = file_bytes(entry.path());
+            files[qinghe::test_support::utf8_string(entry.path().filename())] =
+                file_bytes(entry.path());
         }
         return files;
     }
@@ -226,7 +225,8 @@ TEST_F(ExportItemPackageTest, IndependentPackageOfEachMarketplace) {
         ItemHarvest harvest = harvest_for(c.item);
         export_item_package(m_window, harvest);
 
-        const std::string written = file_bytes(native(harvest.item_folder_path) / kIndependentFile);
+        const std::string written =
+            file_bytes(native(harvest.item_folder_path) / test_support::u8path(kIndependentFile));
         EXPECT_EQ(written, fixture(c.expected_file));
         const auto records = read_csv(written);
         ASSERT_EQ(records.size(), 4u);
@@ -259,7 +259,8 @@ TEST_F(ExportItemPackageTest, TaobaoPageOf2020GivesItsRecordAndSkuPictures) {
     harvest.page_text = replace_text(source, ")", "\"");
     export_item_package(m_window, harvest);
 
-    const auto records = read_csv(file_bytes(native(harvest.item_folder_path) / kIndependentFile));
+    const auto records = read_csv(
+        file_bytes(native(harvest.item_folder_path) / test_support::u8path(kIndependentFile)));
     ASSERT_EQ(records.size(), 4u);
     const auto& r = records[3];
     ASSERT_EQ(r.size(), 58u);
@@ -285,7 +286,7 @@ TEST_F(ExportItemPackageTest, CompositeBatchHoldsNewestRowFirstAndNextBatchStart
     const std::string a = expected_row("expected_taobao_independent.csv");
     const std::string b = expected_row("expected_tmall_independent.csv");
     const std::string c = expected_row("expected_ali1688_independent.csv");
-    const fs::path batch_file = m_root / "batch" / kCompositeFile;
+    const fs::path batch_file = m_root / "batch" / test_support::u8path(kCompositeFile);
 
     for (const Item* item : {&kTaobao, &kTmall, &kAli}) {
         ItemHarvest harvest = harvest_for(*item);
@@ -297,13 +298,13 @@ TEST_F(ExportItemPackageTest, CompositeBatchHoldsNewestRowFirstAndNextBatchStart
     const auto records = read_csv(file_bytes(batch_file));
     ASSERT_EQ(records.size(), 6u);
     for (size_t i = 3; i < records.size(); ++i) EXPECT_EQ(records[i].size(), 58u);
-    EXPECT_EQ(tbi_files(m_root / "batch" / kCompositeFolder).size(), 6u);
+    EXPECT_EQ(tbi_files(m_root / "batch" / test_support::u8path(kCompositeFolder)).size(), 6u);
 
     // A new batch: start_batch resets the package; its file holds only its rows.
     reset_data_package();
     ItemHarvest harvest = harvest_for(kTmall, "batch2");
     export_item_package(m_window, harvest);
-    EXPECT_EQ(file_bytes(m_root / "batch2" / kCompositeFile),
+    EXPECT_EQ(file_bytes(m_root / "batch2" / test_support::u8path(kCompositeFile)),
               fixture("header.csv") + "\r\n" + b + "\r\n");
     // The earlier batch's file is untouched.
     EXPECT_EQ(file_bytes(batch_file),
@@ -319,7 +320,7 @@ TEST_F(ExportItemPackageTest, SharedPictureIsFetchedOncePerPackageFolder) {
     EXPECT_EQ(hits("/bao/TB1main.jpg"), 1);
     EXPECT_EQ(hits("/bao/TB2red.jpg"), 1);
     const std::string row = expected_row("expected_taobao_independent.csv");
-    EXPECT_EQ(file_bytes(m_root / "batch" / kCompositeFile),
+    EXPECT_EQ(file_bytes(m_root / "batch" / test_support::u8path(kCompositeFile)),
               fixture("header.csv") + "\r\n" + row + "\r\n" + row + "\r\n");
 }
 
@@ -336,8 +337,13 @@ TEST_F(ExportItemPackageTest, PictureUsedAsMainAndAttributePictureIsFetchedOnce)
         {"045F54D378A6817966D95D21469023B9.tbi", picture_body("/bao/TB1main.jpg")},
         {"045f54d378a6817966d95d21469023b9.tbi", picture_body("/bao/TB1main.jpg")},
         {"db60d8bebe0e2b11e319bb13d0f7bb10.tbi", picture_body("/bao/TB1main2.jpg")}};
-    EXPECT_EQ(tbi_files(native(harvest.package_folder_path)), expected);
-    const std::string written = file_bytes(native(harvest.item_folder_path) / kIndependentFile);
+    const fs::path folder = native(harvest.package_folder_path);
+    for (const auto& [name, bytes] : expected) EXPECT_EQ(file_bytes(folder / name), bytes) << name;
+    // Nothing else; a file system that ignores case (Windows) holds the two
+    // names of the first picture as one file.
+    for (const auto& [name, bytes] : tbi_files(folder)) EXPECT_TRUE(expected.count(name)) << name;
+    const std::string written =
+        file_bytes(native(harvest.item_folder_path) / test_support::u8path(kIndependentFile));
     EXPECT_NE(written.find(
                   "\"045f54d378a6817966d95d21469023b9:1:0:|;db60d8bebe0e2b11e319bb13d0f7bb10:1:1:|;"
                   "045F54D378A6817966D95D21469023B9:2:0:1627207:28320|;\""),
@@ -369,7 +375,8 @@ TEST_F(ExportItemPackageTest, GatesStopBeforeAnyRow) {
         m_controls.options[OptionBox::ExportDataPackage] = c.export_on;
         export_item_package(m_window, harvest);
         EXPECT_EQ(m_controls.statuses().size(), c.message_expected ? 1u : 0u);
-        EXPECT_FALSE(fs::exists(native(harvest.item_folder_path) / kIndependentFile));
+        EXPECT_FALSE(
+            fs::exists(native(harvest.item_folder_path) / test_support::u8path(kIndependentFile)));
         EXPECT_TRUE(tbi_files(native(harvest.package_folder_path)).empty());
         EXPECT_EQ(hits("/loc.js"), 0);
     }
@@ -388,7 +395,7 @@ TEST_F(ExportItemPackageTest, FailedPictureIsNamedButNotWrittenAndFetchedAgainLa
                                          "gone.test/bao/TB1main2");
         export_item_package(m_window, harvest);
     }
-    const auto files = tbi_files(m_root / "batch" / kCompositeFolder);
+    const auto files = tbi_files(m_root / "batch" / test_support::u8path(kCompositeFolder));
     EXPECT_EQ(files.count("045f54d378a6817966d95d21469023b9.tbi"), 0u);
     EXPECT_EQ(files.count("db60d8bebe0e2b11e319bb13d0f7bb10.tbi"), 0u);
     EXPECT_EQ(files.size(), 1u);
@@ -420,8 +427,8 @@ TEST_F(ExportItemPackageTest, DescriptionColumnEdgeCases) {
         item.remove_hyperlinks = c.remove_hyperlinks;
         ItemHarvest harvest = harvest_for(item);
         export_item_package(m_window, harvest);
-        const auto records =
-            read_csv(file_bytes(native(harvest.item_folder_path) / kIndependentFile));
+        const auto records = read_csv(
+            file_bytes(native(harvest.item_folder_path) / test_support::u8path(kIndependentFile)));
         ASSERT_EQ(records.size(), 4u);
         ASSERT_EQ(records[3].size(), 58u);
         EXPECT_EQ(records[3][20], c.field);
@@ -435,7 +442,8 @@ TEST_F(ExportItemPackageTest, QuotesOfADescriptionThatIsNotGbkStayQuotes) {
     const std::string utf8 = "<b>好\"x\"</b>";
     m_window.set_description_store(utf8);
     export_item_package(m_window, harvest);
-    const auto records = read_csv(file_bytes(native(harvest.item_folder_path) / kIndependentFile));
+    const auto records = read_csv(
+        file_bytes(native(harvest.item_folder_path) / test_support::u8path(kIndependentFile)));
     ASSERT_EQ(records.size(), 4u);
     ASSERT_EQ(records[3].size(), 58u);
     EXPECT_EQ(records[3][20], utf8);
@@ -446,7 +454,8 @@ TEST_F(ExportItemPackageTest, BarsInDescriptionBecomeAQuote) {
     item.description = "a|||b";
     ItemHarvest harvest = harvest_for(item);
     export_item_package(m_window, harvest);
-    const std::string written = file_bytes(native(harvest.item_folder_path) / kIndependentFile);
+    const std::string written =
+        file_bytes(native(harvest.item_folder_path) / test_support::u8path(kIndependentFile));
     EXPECT_NE(written.find("23:59:5\",\"a\"b\",\"1627207"), std::string::npos);
 }
 
@@ -454,7 +463,8 @@ TEST_F(ExportItemPackageTest, CommaInNicknameShiftsLaterColumns) {
     ItemHarvest harvest = harvest_for(kTaobao);
     harvest.page_text = replace_text(harvest.page_text, "%E5%B0%8F%E7%8E%8B", "a%2Cb");
     export_item_package(m_window, harvest);
-    const auto records = read_csv(file_bytes(native(harvest.item_folder_path) / kIndependentFile));
+    const auto records = read_csv(
+        file_bytes(native(harvest.item_folder_path) / test_support::u8path(kIndependentFile)));
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[3].size(), 59u);
     EXPECT_EQ(records[3][39], "a");

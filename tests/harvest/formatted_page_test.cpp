@@ -4,7 +4,6 @@
 // with bare prices and stocks, and every picture of a style sheet that mixes
 // url(http://…) with scheme-relative, https and relative pictures.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,7 +19,9 @@
 #include "support/csv_reader.h"
 #include "support/file_bytes.h"
 #include "support/gbk_literal.h"
+#include "support/native_names.h"
 #include "support/recording_window.h"
+#include "support/test_platform.h"
 #include "support/tls_front.h"
 
 namespace qinghe {
@@ -99,7 +100,7 @@ protected:
         set_extra_ca_file(test_support::test_authority_file());
 
         root = fs::temp_directory_path() /
-               ("qinghe-formatted-" + std::to_string(::getpid()) + "-" +
+               ("qinghe-formatted-" + std::to_string(test_support::process_id()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "B");
@@ -139,23 +140,28 @@ protected:
 
 TEST_F(FormattedPage2019, EveryPictureAndOneRecordOnOneLine) {
     harvest();
-    const fs::path folder = root / "B" / "590001001001_青禾淘图";
+    const fs::path folder = root / "B" / qinghe::test_support::u8path("590001001001_青禾淘图");
 
     const std::vector<std::string> main_names = {"1.jpg", "2.jpg", "3.jpg"};
     for (size_t i = 0; i < kMainPictures.size(); ++i) {
-        EXPECT_EQ(file_bytes(folder / "主图及属性图" / main_names[i]), picture(kMainPictures[i]))
+        EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("主图及属性图") / main_names[i]),
+                  picture(kMainPictures[i]))
             << main_names[i];
     }
-    EXPECT_EQ(file_bytes(folder / "宝贝描述" / "A0.jpg"), picture(kDescriptionPictures[0]));
-    EXPECT_EQ(file_bytes(folder / "宝贝描述" / "A1.gif"), picture(kDescriptionPictures[1]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("宝贝描述") / "A0.jpg"),
+              picture(kDescriptionPictures[0]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("宝贝描述") / "A1.gif"),
+              picture(kDescriptionPictures[1]));
 
     const std::vector<std::string> sheet_names = {"1.jpg", "2.jpg", "3.png", "4.png", "5.gif"};
     std::set<std::string> other_files;
-    for (const auto& entry : fs::directory_iterator(folder / "其他图片"))
+    for (const auto& entry :
+         fs::directory_iterator(folder / qinghe::test_support::u8path("其他图片")))
         other_files.insert(entry.path().filename().string());
     EXPECT_EQ(other_files, std::set<std::string>(sheet_names.begin(), sheet_names.end()));
     for (size_t i = 0; i < kSheetPictures.size(); ++i) {
-        EXPECT_EQ(file_bytes(folder / "其他图片" / sheet_names[i]), picture(kSheetPictures[i]))
+        EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("其他图片") / sheet_names[i]),
+                  picture(kSheetPictures[i]))
             << sheet_names[i];
     }
     // Named twice in each form, each picture is fetched once.
@@ -164,7 +170,8 @@ TEST_F(FormattedPage2019, EveryPictureAndOneRecordOnOneLine) {
     EXPECT_EQ(controls.style_sheet_box, kSheet + "\r\n\r\n");
 
     // One record after the three header lines, none of its fields broken.
-    const std::string csv = file_bytes(folder / "青禾淘图CSV独立数据包.csv");
+    const std::string csv =
+        file_bytes(folder / qinghe::test_support::u8path("青禾淘图CSV独立数据包.csv"));
     const auto records = test_support::read_csv(csv);
     ASSERT_EQ(records.size(), 4u);
     const auto& row = records[3];

@@ -1,7 +1,6 @@
 #include "window/outcome_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,8 @@
 
 #include "base/native_path.h"
 #include "support/gbk_literal.h"
+#include "support/native_names.h"
+#include "support/test_platform.h"
 #include "window/batch_report.h"
 
 namespace qinghe {
@@ -24,9 +25,8 @@ const std::set<std::string> kBothFiles = {"淘图报告.csv", "失败地址.txt"
 class ReportFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qinghe-report-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        native = pattern;
+        native = test_support::make_temporary_folder("qinghe-report");
+        ASSERT_FALSE(native.empty());
         ASSERT_TRUE(from_native_path(native.string(), program));
         program += "\\";
     }
@@ -35,12 +35,12 @@ protected:
     std::set<std::string> names() const {
         std::set<std::string> out;
         for (const auto& entry : fs::directory_iterator(native)) {
-            out.insert(entry.path().filename().string());
+            out.insert(qinghe::test_support::utf8_string(entry.path().filename()));
         }
         return out;
     }
     std::string read(const std::string& name) const {
-        std::ifstream in(native / name, std::ios::binary);
+        std::ifstream in(native / test_support::u8path(name), std::ios::binary);
         std::ostringstream out;
         out << in.rdbuf();
         return out.str();

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The layers of the program: each folder of src/ may include headers of the
-# folders its row names (and its own). The core links no Qt.
+# folders its row names (and its own). The core links no Qt, and above
+# base it names no Windows header.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -13,11 +14,13 @@ harvest     base window package
 engine      base window package harvest
 shop        base
 demo        base
+desktop     base window
 cli         base window package harvest engine shop demo
-app         base window package harvest engine shop
+app         base window package harvest engine shop desktop
+win         base window package harvest engine shop desktop
 '
-core='base window package harvest engine shop demo'
-folders='base window package harvest engine shop demo cli app'
+core='base window package harvest engine shop demo desktop'
+folders='base window package harvest engine shop demo desktop cli app win'
 
 fail=0
 for folder in $(ls src); do
@@ -33,6 +36,13 @@ echo "$table" | while read -r folder allowed; do
       *" $folder "*)
         if grep -nE '#include *<Q|#include *<qt|#include *"Q' "$file"; then
           echo "$file: Qt header in the core"; echo fail > .layers_failed
+        fi ;;
+    esac
+    # Windows differences live in base only; above it no Windows header.
+    case " $core " in
+      *" $folder "*)
+        if [ "$folder" != base ] && grep -nEi '#include *<(windows|winuser|shellapi|shlobj|commctrl|objbase|shobjidl)\.h>' "$file"; then
+          echo "$file: Windows header in the core above base"; echo fail > .layers_failed
         fi ;;
     esac
     grep -oE '#include *"[a-z_]+/' "$file" | sed -E 's/#include *"//; s#/$##' | sort -u | while read -r used; do

@@ -9,7 +9,9 @@
 #include <QLocalSocket>
 #include <QThread>
 
-#include "app/app_texts.h"
+#include "app/qt_text.h"
+#include "desktop/desktop_texts.h"
+#include "desktop/single_instance_rules.h"
 
 namespace qinghe::app {
 
@@ -17,15 +19,15 @@ namespace {
 // The running copy may still be starting its server; the second copy tries
 // for this long before it gives up asking.
 constexpr int kAskForMs = 2000;
-constexpr char kActivate[] = "activate\n";
 }  // namespace
 
 QString default_instance_name() {
     const QByteArray title_hash =
-        QCryptographicHash::hash(kWindowTitle.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-    return QStringLiteral("qinghe-taotu-%1-%2")
-        .arg(::getuid())
-        .arg(QString::fromLatin1(title_hash));
+        QCryptographicHash::hash(QByteArray::fromStdString(std::string(desktop::kWindowTitle)),
+                                 QCryptographicHash::Sha1)
+            .toHex()
+            .left(12);
+    return from_utf8(desktop::instance_name(std::to_string(::getuid()), title_hash.toStdString()));
 }
 
 InstanceGuard::InstanceGuard(const QString& name, QObject* parent)
@@ -52,8 +54,22 @@ bool InstanceGuard::claim() {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->readAll().contains('\n')) emit activation_requested();
+                // Requests are whole lines; an unfinished one waits for more.
+                m_received[socket] += socket->readAll().toStdString();
+                std::string& received = m_received[socket];
+                const auto requests = desktop::decode_instance_requests(received);
+                received.erase(
+                    0, received.rfind('\n') == std::string::npos ? 0 : received.rfind('\n') + 1);
+                for (const desktop::InstanceRequest& request : requests) {
+                    switch (request.kind) {
+                        case desktop::InstanceRequestKind::BringForward:
+                            emit activation_requested();
+                            break;
+                    }
+                }
             });
+            connect(socket, &QObject::destroyed, this,
+                    [this, socket] { m_received.erase(socket); });
         }
     });
     return true;
@@ -66,7 +82,8 @@ bool InstanceGuard::ask_running_copy() {
         QLocalSocket socket;
         socket.connectToServer(m_name);
         if (socket.waitForConnected(200)) {
-            socket.write(kActivate);
+            socket.write(QByteArray::fromStdString(
+                desktop::encode_instance_requests(desktop::second_copy_requests())));
             socket.waitForBytesWritten(500);
             socket.disconnectFromServer();
             return true;

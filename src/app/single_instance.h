@@ -10,7 +10,9 @@
 #include <QObject>
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <string>
 
 class QLocalServer;
 
@@ -40,6 +42,8 @@ private:
     QString m_name;
     QLockFile m_lock;
     QLocalServer* m_server = nullptr;
+    // What each connected copy sent that is not a whole line yet.
+    std::map<QObject*, std::string> m_received;
 };
 
 }  // namespace qinghe::app

@@ -14,7 +14,7 @@ harvest     base window package
 engine      base window package harvest
 shop        base
 demo        base
-desktop     base window
+desktop     base window shop
 cli         base window package harvest engine shop demo
 app         base window package harvest engine shop desktop
 win         base window package harvest engine shop desktop

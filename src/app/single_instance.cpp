@@ -1,7 +1,5 @@
 #include "app/single_instance.h"
 
-#include <unistd.h>
-
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,6 +8,7 @@
 #include <QThread>
 
 #include "app/qt_text.h"
+#include "base/user_identity.h"
 #include "desktop/desktop_texts.h"
 #include "desktop/single_instance_rules.h"
 
@@ -27,7 +26,7 @@ QString default_instance_name() {
                                  QCryptographicHash::Sha1)
             .toHex()
             .left(12);
-    return from_utf8(desktop::instance_name(std::to_string(::getuid()), title_hash.toStdString()));
+    return from_utf8(desktop::instance_name(user_identity(), title_hash.toStdString()));
 }
 
 InstanceGuard::InstanceGuard(const QString& name, QObject* parent)

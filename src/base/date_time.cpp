@@ -11,6 +11,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "base/local_clock.h"
 #include "base/text_number.h"
 
 namespace qinghe {
@@ -89,9 +90,7 @@ std::mutex g_clock_mutex;
 std::function<DateTime()> g_clock;
 
 DateTime system_now() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
+    const std::tm local = local_time_now();
     return make_date_time(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                           local.tm_min, std::min(local.tm_sec, 59));
 }

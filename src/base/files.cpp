@@ -1,67 +1,32 @@
-// Whole-file reads and writes and folders, on POSIX calls.
+// Whole-file reads and writes and folders.
 //
 // Names arrive in the program's form and go through to_native_path here,
-// the one place where they meet the file system.
+// the one place where they meet the file system (the system calls are in
+// native_files_*.cpp).
 #include "base/files.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 #include <string>
 #include <vector>
 
+#include "base/native_files.h"
 #include "base/native_path.h"
 
 namespace qinghe {
 namespace {
 
-// Closes a descriptor on every path out of a function.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() { close_now(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-    bool close_now() {
-        if (m_fd < 0) {
-            return true;
-        }
-        const int rc = ::close(m_fd);
-        m_fd = -1;
-        return rc == 0;
-    }
-
-private:
-    int m_fd;
-};
-
-bool write_all(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-// The folder part of a native path ("." for a bare name) and its last element.
+// The folder part of a native path ("." for a bare name) and its last
+// element. Both "/" and "\\" end the folder part: a native name holds "\\"
+// only as the Windows separator (to_native_path turns the program's into
+// "/" on POSIX, and UTF-8 never has the byte inside a character).
 void split_native(const std::string& path, std::string& folder, std::string& last) {
-    const size_t slash = path.rfind('/');
+    const size_t slash = path.find_last_of("/\\");
     if (slash == std::string::npos) {
         folder = ".";
         last = path;
     } else {
-        folder = path.substr(0, slash == 0 ? 1 : slash);  // "/x" keeps "/"
+        // "/x" keeps "/", "C:\\x" keeps "C:\\".
+        const bool root = slash == 0 || (slash == 2 && path[1] == ':');
+        folder = path.substr(0, root ? slash + 1 : slash);
         last = path.substr(slash + 1);
     }
 }
@@ -120,42 +85,13 @@ bool wildcard_match(const std::vector<char32_t>& pattern, const std::vector<char
     return p == pattern.size();
 }
 
-std::atomic<unsigned long> g_temporary_counter{0};
-
 }  // namespace
 
 Bytes read_file(std::string_view name) {
     if (name.empty()) {
         return {};
     }
-    const std::string path = to_native_path(name);
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        return {};
-    }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) {
-        return {};
-    }
-    Bytes data;
-    if (st.st_size > 0) {
-        data.reserve(static_cast<size_t>(st.st_size));
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return {};
-        }
-        if (n == 0) {
-            break;
-        }
-        data.append(buffer, static_cast<size_t>(n));
-    }
-    return data;
+    return read_native_file(to_native_path(name)).value_or(Bytes{});
 }
 
 bool write_file(std::string_view name, std::initializer_list<std::string_view> parts) {
@@ -168,49 +104,14 @@ bool write_file(std::string_view name, std::initializer_list<std::string_view> p
     if (last.empty() || last == "." || last == "..") {
         return false;
     }
-    // A short temporary name in the same folder (so the rename stays on one
-    // file system), unique per process and call, hidden from wildcard users
-    // who skip dot files.
-    const std::string temporary = folder + "/.qinghe-" + std::to_string(::getpid()) + "-" +
-                                  std::to_string(++g_temporary_counter) + ".part";
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd.get() < 0) {
-        return false;
-    }
-    bool ok = true;
-    for (std::string_view part : parts) {
-        if (!write_all(fd.get(), part)) {
-            ok = false;
-            break;
-        }
-    }
-    ok = fd.close_now() && ok;
-    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) {
-        return true;
-    }
-    ::unlink(temporary.c_str());
-    return false;
+    return replace_native_file(folder, path, parts);
 }
 
 bool append_file(std::string_view name, std::string_view data) {
     if (name.empty()) {
         return false;
     }
-    const std::string path = to_native_path(name);
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
-    if (fd.get() < 0) {
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        return false;
-    }
-    if (write_all(fd.get(), data) && fd.close_now()) {
-        return true;
-    }
-    // Leave the file as it was rather than with half an addition.
-    (void)::truncate(path.c_str(), st.st_size);
-    return false;
+    return append_native_file(to_native_path(name), data, true);
 }
 
 bool file_exists(std::string_view name) {
@@ -221,34 +122,26 @@ bool file_exists(std::string_view name) {
     std::string folder, last;
     split_native(path, folder, last);
     if (last.find_first_of("*?") == std::string::npos) {
-        struct stat st {};
-        return ::stat(path.c_str(), &st) == 0 || ::lstat(path.c_str(), &st) == 0;
+        return native_path_exists(path);
     }
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) {
+    const auto entries = native_folder_entries(folder);
+    if (!entries) {
         return false;
     }
     const std::vector<char32_t> pattern = code_points(last);
-    bool found = false;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view entry_name(entry->d_name);
-        if (entry_name == "." || entry_name == "..") {
-            continue;
-        }
-        if (wildcard_match(pattern, code_points(entry_name))) {
-            found = true;
-            break;
+    for (const std::string& entry : *entries) {
+        if (wildcard_match(pattern, code_points(entry))) {
+            return true;
         }
     }
-    ::closedir(dir);
-    return found;
+    return false;
 }
 
 bool create_directory(std::string_view path) {
     if (path.empty()) {
         return false;
     }
-    return ::mkdir(to_native_path(path).c_str(), 0777) == 0;
+    return create_native_folder(to_native_path(path));
 }
 
 }  // namespace qinghe

@@ -1,7 +1,9 @@
-// The program's paths ("\\", GBK) and the file system's (POSIX "/", UTF-8).
+// The program's paths ("\\", GBK) and the file system's (UTF-8 with the
+// system's separator).
 #include "base/native_path.h"
 
 #include "base/gbk.h"
+#include "base/native_files.h"
 
 namespace qinghe {
 
@@ -11,7 +13,7 @@ std::string to_native_path(std::string_view program_path) {
     for (size_t i = 0; i < program_path.size();) {
         size_t n = gbk_character_length(program_path, i);
         if (n == 1 && program_path[i] == '\\') {
-            gbk.push_back('/');
+            gbk.push_back(native_separator());
         } else {
             gbk.append(program_path.substr(i, n));
         }

@@ -1,9 +1,10 @@
 // The one place where the program's own paths meet the file system.
 //
-// The program builds paths as GBK text joined with "\\". On POSIX each "\\"
-// becomes "/" and the GBK bytes become UTF-8; the scan steps over
-// double-byte characters so that a trail byte 0x5C is never taken for a
-// separator.
+// The program builds paths as GBK text joined with "\\". Native paths are
+// UTF-8 with the system's separator: on POSIX each "\\" becomes "/", on
+// Windows it stays (base/native_files.h hands the names to the system as
+// UTF-16). The scan steps over double-byte characters so that a trail byte
+// 0x5C is never taken for a separator.
 #pragma once
 
 #include <string>
@@ -12,7 +13,7 @@
 
 namespace qinghe {
 
-// The native (UTF-8, "/") form of a program path.
+// The native (UTF-8, the system's separator) form of a program path.
 std::string to_native_path(std::string_view program_path);
 // The program form (GBK) of a native path; false when GBK cannot hold it.
 bool from_native_path(std::string_view native_path, Text& program_path);

@@ -1,11 +1,10 @@
-// Charset decision by a strict UTF-8 walk; conversion through iconv's
-// CP936 (GBK as code page 936 has it, with 0x80 the euro sign).
+// Charset decision by a strict UTF-8 walk; conversion to GBK as code page
+// 936 has it (0x80 the euro sign) by the platform's converter.
 #include "base/page_charset.h"
 
-#include <iconv.h>
-
-#include <array>
 #include <string>
+
+#include "base/charset_converter.h"
 
 namespace qinghe {
 namespace {
@@ -138,35 +137,6 @@ char32_t decode(std::string_view sequence) {
     return c;
 }
 
-class GbkConverter {
-public:
-    GbkConverter() : m_handle(iconv_open("CP936", "UTF-8")) {}
-    ~GbkConverter() {
-        if (ok()) iconv_close(m_handle);
-    }
-    GbkConverter(const GbkConverter&) = delete;
-    GbkConverter& operator=(const GbkConverter&) = delete;
-    bool ok() const { return m_handle != reinterpret_cast<iconv_t>(-1); }
-
-    // Appends the GBK form of one UTF-8 sequence; false when GBK lacks it.
-    bool append(std::string_view sequence, Text& out) {
-        std::array<char, 8> buffer{};
-        char* in = const_cast<char*>(sequence.data());  // iconv's interface is not const-correct
-        size_t in_left = sequence.size();
-        char* target = buffer.data();
-        size_t target_left = buffer.size();
-        if (iconv(m_handle, &in, &in_left, &target, &target_left) == static_cast<size_t>(-1)) {
-            iconv(m_handle, nullptr, nullptr, nullptr, nullptr);
-            return false;
-        }
-        out.append(buffer.data(), buffer.size() - target_left);
-        return true;
-    }
-
-private:
-    iconv_t m_handle;
-};
-
 }  // namespace
 
 std::optional<PageCharset> charset_from_content_type(std::string_view content_type) {
@@ -190,7 +160,7 @@ Text utf8_page_to_gbk(std::string_view utf8) {
     if (starts_with_bom(utf8)) utf8.remove_prefix(3);
     Text out;
     out.reserve(utf8.size());
-    GbkConverter converter;
+    CharsetConverter converter("UTF-8", "GBK");
     size_t at = 0;
     while (at < utf8.size()) {
         const char c = utf8[at];
@@ -209,7 +179,8 @@ Text utf8_page_to_gbk(std::string_view utf8) {
             continue;
         }
         const std::string_view sequence = utf8.substr(at, n);
-        if (!converter.ok() || !converter.append(sequence, out)) {
+        std::string_view rest = sequence;
+        if (!converter.convert(rest, out)) {
             out += "&#" + std::to_string(static_cast<unsigned long>(decode(sequence))) + ";";
         }
         at += n;

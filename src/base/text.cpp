@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/byte_find.h"
+
 namespace qinghe {
 
 namespace {
@@ -78,9 +80,8 @@ public:
             if (++m_misses > kMissAllowance && m_misses * kBytesPerMiss > pos - m_origin)
                 m_use_memmem = true;
         }
-        const void* hit = memmem(base + pos, size - pos, m_needle.data(), length);
-        return hit == nullptr ? std::string_view::npos
-                              : static_cast<size_t>(static_cast<const char*>(hit) - base);
+        const char* hit = find_bytes(base + pos, size - pos, m_needle.data(), length);
+        return hit == nullptr ? std::string_view::npos : static_cast<size_t>(hit - base);
     }
 
 private:

@@ -4,10 +4,11 @@
 // set one), so "0.5" is always written and read with a point.
 #include "base/text_number.h"
 
-#include <locale.h>
 #include <charconv>
 #include <climits>
 #include <cstdlib>
+
+#include "base/c_locale_number.h"
 
 namespace qinghe {
 
@@ -46,11 +47,6 @@ std::string_view skip_c_space(std::string_view t) {
     return t.substr(i);
 }
 
-locale_t c_locale() {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
 }  // namespace
 
 Text number_to_text(int n) {
@@ -71,10 +67,10 @@ double text_to_number(std::string_view t) {
     std::string_view rest = skip_c_space(half);
     size_t length = decimal_prefix_length(rest);
     if (length == 0) return 0;
-    // strtod_l reads the whole checked prefix: overflow gives +-HUGE_VAL and
+    // The C reading takes the whole checked prefix: overflow gives +-HUGE_VAL and
     // underflow 0, as the C reading does.
     std::string number(rest.substr(0, length));
-    return strtod_l(number.c_str(), nullptr, c_locale());
+    return c_locale_strtod(number.c_str());
 }
 
 int text_to_int(std::string_view t) {

@@ -14,8 +14,6 @@
 #include "base/web.h"
 
 #include <curl/curl.h>
-#include <openssl/ssl.h>
-#include <openssl/x509_vfy.h>
 
 #include <algorithm>
 #include <array>
@@ -26,6 +24,7 @@
 #include <thread>
 
 #include "base/prefetch.h"
+#include "base/tls_trust.h"
 
 namespace qinghe {
 namespace {
@@ -201,7 +200,7 @@ struct FetchJob {
     Bytes body;
     long long cap = 0;
     bool capped = false;
-    std::string extra_ca_file;  // read by OpenSSL while the transfer runs
+    std::string extra_ca_file;  // read by the TLS library while the transfer runs
     std::atomic<bool> cancelled{false};
     std::promise<FetchResult> promise;
 };
@@ -223,16 +222,6 @@ size_t write_body(char* data, size_t size, size_t count, void* user) {
     }
     job->body.append(data, n);
     return n;
-}
-
-// Adds the authorities of the extra file to the store that already holds
-// the system's (libcurl calls this for each new OpenSSL context).
-CURLcode add_extra_authorities(CURL*, void* ssl_context, void* pem_file) {
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_context));
-    if (!store || X509_STORE_load_file(store, static_cast<const char*>(pem_file)) != 1) {
-        return CURLE_SSL_CACERT_BADFILE;
-    }
-    return CURLE_OK;
 }
 
 FetchError fetch_error(CURLcode code) {
@@ -514,8 +503,7 @@ std::shared_ptr<FetchJob> prepare_job(std::string_view address, TransferThread& 
         curl_easy_setopt(h, CURLOPT_CONNECT_TO, job->connect_to.get());
     }
     if (!job->extra_ca_file.empty()) {
-        curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, add_extra_authorities);
-        curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, job->extra_ca_file.data());
+        trust_extra_authorities(h, job->extra_ca_file);
     }
     return job;
 }

@@ -1,9 +1,8 @@
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include <optional>
 
+#include "base/console.h"
 #include "base/encoding.h"
+#include "base/native_files.h"
 #include "cli/headless_runner.h"
 
 namespace qinghe {
@@ -91,16 +90,14 @@ bool address_list_from_bytes(const Bytes& bytes, Text& address_list_gbk) {
 bool read_address_list(const std::string& input, Text& address_list_gbk, std::string& error) {
     Bytes bytes;
     if (input.empty() || input == "-") {
-        std::ostringstream all;
-        all << std::cin.rdbuf();
-        bytes = all.str();
+        bytes = read_standard_input();
     } else {
-        std::ifstream file(input, std::ios::binary);
+        std::optional<Bytes> file = read_native_file(input);
         if (!file) {
             error = "cannot read the address list " + input;
             return false;
         }
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        bytes = std::move(*file);
     }
     if (!address_list_from_bytes(bytes, address_list_gbk)) {
         error = "the address list holds characters that GBK cannot represent";

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/console.h"
 #include "cli/headless_runner.h"
 #include "demo/fake_market.h"
 
@@ -15,12 +16,12 @@ namespace {
 constexpr std::string_view kDemoFlag = "--demo";
 
 void print_demo_usage() {
-    std::fputs(
+    write_terminal(
+        stdout,
         "Usage: qinghe-taotu-cli --demo [--save DIR] [option flags of the normal run]\n"
         "Serves a small demo shop (one Taobao, one Tmall and one 1688 item) on 127.0.0.1\n"
         "and harvests it into DIR (default: the current folder), so the whole program\n"
-        "can be seen at work without a network.\n",
-        stdout);
+        "can be seen at work without a network.\n");
 }
 
 }  // namespace
@@ -36,7 +37,7 @@ int run_demo_command(int argc, char** argv) {
     std::string error;
     if (!parse_headless_arguments(static_cast<int>(arguments.size()), arguments.data(), 1, options,
                                   error)) {
-        std::fprintf(stderr, "qinghe-taotu-cli --demo: %s\n", error.c_str());
+        write_terminal(stderr, "qinghe-taotu-cli --demo: " + error + "\n");
         return kExitRefused;
     }
     if (options.help) {
@@ -44,14 +45,14 @@ int run_demo_command(int argc, char** argv) {
         return 0;
     }
     if (!options.input.empty()) {
-        std::fputs("qinghe-taotu-cli --demo: the demo shop brings its own address list\n", stderr);
+        write_terminal(stderr, "qinghe-taotu-cli --demo: the demo shop brings its own address list\n");
         return kExitRefused;
     }
 
     demo::FakeMarket market;
     demo::add_demo_items(market);
     if (!market.start()) {
-        std::fputs("qinghe-taotu-cli --demo: cannot serve the demo shop on 127.0.0.1\n", stderr);
+        write_terminal(stderr, "qinghe-taotu-cli --demo: cannot serve the demo shop on 127.0.0.1\n");
         return kExitRefused;
     }
     std::vector<std::string> routes = market.routes();
@@ -63,8 +64,8 @@ int run_demo_command(int argc, char** argv) {
         if (!addresses.empty()) addresses += "\r\n";
         addresses += item.address;
     }
-    std::printf("Demo shop on 127.0.0.1:%d with %zu items.\n", market.port(),
-                demo::demo_items().size());
+    write_terminal(stdout, "Demo shop on 127.0.0.1:" + std::to_string(market.port()) + " with " +
+                               std::to_string(demo::demo_items().size()) + " items.\n");
     std::fflush(stdout);
     int status = run_batch_headless(options, addresses);
     market.stop();

@@ -1,8 +1,8 @@
-#include <fstream>
-#include <iterator>
 #include <limits>
+#include <optional>
 #include <string_view>
 
+#include "base/native_files.h"
 #include "base/prefetch.h"
 #include "cli/headless_runner.h"
 
@@ -49,12 +49,13 @@ bool positive_number(const std::string& text, Number& out) {
 }  // namespace
 
 bool check_ca_file(const std::string& pem_file, std::string& error) {
-    std::ifstream in(pem_file, std::ios::binary);
-    if (pem_file.empty() || !in) {
+    const std::optional<std::string> file =
+        pem_file.empty() ? std::nullopt : read_native_file(pem_file);
+    if (!file) {
         error = "--cacert: cannot read the file " + pem_file;
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string& text = *file;
     if (text.find("-----BEGIN CERTIFICATE-----") == std::string::npos) {
         error = "--cacert: " + pem_file + " holds no PEM certificate";
         return false;
@@ -250,14 +251,18 @@ Options (defaults as the main window starts):
                      (see --shop --help)
 
 The status line and the progress bar go to standard output (a live bar on a
-terminal, plain lines otherwise); message boxes go to standard error.
+terminal, plain lines otherwise); message boxes go to standard error. On Linux
+both are UTF-8. On Windows a console shows them in Unicode whatever its code
+page; redirected to a file or a pipe they are GBK (code page 936) with CR LF
+line ends.
 
 When anything failed or the batch was stopped, one line on standard error
 sums it up at the end (addresses, items, pictures saved, already there and
 failed), and the batch folder holds 淘图报告.csv (every picture and why it failed) and 失败地址.txt
 (the failed addresses, ready to be passed to this program again). Ctrl+C or
-SIGTERM stops the batch after the current picture and writes the report; a
-second one ends the program at once.
+SIGTERM (on Windows Ctrl+C, Ctrl+Break or closing the console) stops the batch
+after the current picture and writes the report; a second one ends the
+program at once.
 
 Exit status: 0 when the batch reached its end and nothing failed, 1 when an
 address or a picture failed, 2 when the start was refused (no picture kind

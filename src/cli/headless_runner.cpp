@@ -1,19 +1,19 @@
 #include "cli/headless_runner.h"
 
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
 #include <memory>
-#include <system_error>
+#include <optional>
 #include <thread>
 
+#include "base/console.h"
+#include "base/current_directory.h"
 #include "base/fetch_retry.h"
+#include "base/native_files.h"
 #include "base/native_path.h"
 #include "base/prefetch.h"
+#include "base/stop_signals.h"
 #include "base/web.h"
 #include "cli/exit_status.h"
-#include "cli/stop_signals.h"
 #include "cli/terminal_window.h"
 #include "engine/dispatcher.h"
 #include "window/batch_report.h"
@@ -28,19 +28,17 @@ constexpr auto kWorkerGrace = std::chrono::seconds(5);
 
 // The save folder box's text: the absolute native folder as GBK.
 bool resolve_save_folder(const std::string& requested, Text& folder, std::string& error) {
-    std::error_code ec;
-    std::filesystem::path path = requested.empty() ? std::filesystem::current_path(ec)
-                                                   : std::filesystem::absolute(requested, ec);
-    if (ec) {
-        error = "cannot resolve the save folder " + requested + ": " + ec.message();
+    const std::optional<std::string> path = absolute_native_path(requested);
+    if (!path) {
+        error = "cannot resolve the save folder " + requested;
         return false;
     }
-    if (!std::filesystem::is_directory(path, ec)) {
-        error = "the save folder " + path.string() + " does not exist or is not a folder";
+    if (!is_native_folder(*path)) {
+        error = "the save folder " + *path + " does not exist or is not a folder";
         return false;
     }
-    if (!from_native_path(path.string(), folder)) {
-        error = "the save folder " + path.string() +
+    if (!from_native_path(*path, folder)) {
+        error = "the save folder " + *path +
                 " has a name that GBK cannot hold; choose another folder";
         return false;
     }
@@ -53,7 +51,7 @@ int run_batch_headless(const HeadlessOptions& options, const Text& address_list_
     Text save_folder;
     std::string error;
     if (!resolve_save_folder(options.save_folder, save_folder, error)) {
-        std::fprintf(stderr, "qinghe-taotu-cli: %s\n", error.c_str());
+        write_terminal(stderr, "qinghe-taotu-cli: " + error + "\n");
         return kExitRefused;
     }
     if (!options.connect_to.empty()) set_connect_to(options.connect_to);
@@ -74,7 +72,7 @@ int run_batch_headless(const HeadlessOptions& options, const Text& address_list_
     const StopOnSignals signals;
     TerminalSettings settings;
     settings.stop = &signals.flag();
-    settings.live_bar = isatty(fileno(stdout)) != 0;
+    settings.live_bar = is_terminal(stdout);
     settings.verbose = options.verbose;
     TerminalWindow terminal(settings);
     terminal.set_option(OptionBox::DownloadMainPictures, options.download_main_pictures);
@@ -106,7 +104,7 @@ int run_batch_headless(const HeadlessOptions& options, const Text& address_list_
     const RunEnd end = terminal.stopped() ? RunEnd::Stopped : RunEnd::Finished;
     // A batch that went as always keeps the quiet standard error it always had.
     if (end == RunEnd::Stopped || counts.any_failed()) {
-        std::fprintf(stderr, "%s\n", terminal_text(outcome_summary_text(counts)).c_str());
+        write_terminal(stderr, terminal_text(outcome_summary_text(counts)) + "\n");
     }
     return exit_status(end, counts);
 }

@@ -3,14 +3,13 @@
 // fed back into the runner; progress and messages go to standard error.
 #include "cli/shop_command.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/console.h"
 #include "base/gbk.h"
 #include "base/web.h"
 #include "cli/headless_runner.h"
@@ -65,7 +64,7 @@ public:
     void clear_shop_link_box() override {}
     void show_message(const Text& text) override {
         end_progress_line();
-        std::fprintf(stderr, "%s\n", gbk_to_utf8(text).c_str());
+        write_terminal(stderr, gbk_to_utf8(text) + "\n");
         m_messages.push_back(text);
     }
 
@@ -80,10 +79,10 @@ private:
         std::string line = std::to_string(m_progress) + "%";
         if (!m_count_text.empty()) line += "  " + gbk_to_utf8(m_count_text);
         if (m_live) {
-            std::fprintf(stderr, "\r\x1b[K%s", line.c_str());
+            write_terminal(stderr, "\r\x1b[K" + line);
             m_line_open = true;
         } else {
-            std::fprintf(stderr, "%s\n", line.c_str());
+            write_terminal(stderr, line + "\n");
         }
         std::fflush(stderr);
     }
@@ -146,12 +145,12 @@ int run_shop_command(int argc, char** argv) {
     bool help = false;
     std::string error;
     if (!parse_shop_arguments(argc, argv, address, routes, ca_file, help, error)) {
-        std::fprintf(stderr, "qinghe-taotu-cli --shop: %s\nTry 'qinghe-taotu-cli --shop --help'.\n",
-                     error.c_str());
+        write_terminal(stderr, "qinghe-taotu-cli --shop: " + error +
+                                   "\nTry 'qinghe-taotu-cli --shop --help'.\n");
         return kExitInput;
     }
     if (help) {
-        std::fputs(kUsage, stdout);
+        write_terminal(stdout, kUsage);
         return kExitCollected;
     }
     if (!routes.empty()) set_connect_to(routes);
@@ -161,7 +160,7 @@ int run_shop_command(int argc, char** argv) {
     Text typed;
     if (!utf8_to_gbk(address, typed)) typed = address;
 
-    TerminalShopControls controls(isatty(STDERR_FILENO) == 1);
+    TerminalShopControls controls(is_terminal(stderr));
     controls.set_shop_address_text(typed);
     ShopLinkSession session(controls);
     session.collect_shop_links();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "base/console.h"
 #include "base/encoding.h"
 #include "engine/dispatcher.h"
 
@@ -92,8 +93,7 @@ bool TerminalWindow::option_checked(OptionBox box) {
 
 void TerminalWindow::print_line(std::FILE* stream, const Text& gbk) {
     end_bar_line();
-    const std::string line = terminal_text(gbk);
-    std::fprintf(stream, "%s\n", line.c_str());
+    write_terminal(stream, terminal_text(gbk) + "\n");
     std::fflush(stream);
 }
 
@@ -109,7 +109,7 @@ void TerminalWindow::set_progress(int position) {
     if (m_settings.live_bar) {
         draw_bar();
     } else {
-        std::fprintf(m_settings.out, "progress %d%%\n", shown_position(position));
+        write_terminal(m_settings.out, "progress " + std::to_string(shown_position(position)) + "%\n");
         std::fflush(m_settings.out);
     }
 }
@@ -162,14 +162,14 @@ void TerminalWindow::draw_bar() {
     bar.append(static_cast<size_t>(filled), '#');
     bar.append(static_cast<size_t>(kBarWidth - filled), '.');
     bar += "] " + std::to_string(shown) + "%  " + terminal_text(m_counter);
-    std::fputs(bar.c_str(), m_settings.out);
+    write_terminal(m_settings.out, bar);
     std::fflush(m_settings.out);
     m_bar_shown = true;
 }
 
 void TerminalWindow::end_bar_line() {
     if (!m_bar_shown) return;
-    std::fputs("\r\x1b[K", m_settings.out);
+    write_terminal(m_settings.out, "\r\x1b[K");
     m_bar_shown = false;
 }
 

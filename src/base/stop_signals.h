@@ -1,4 +1,6 @@
-// SIGINT and SIGTERM turned into a request to stop the batch.
+// SIGINT and SIGTERM (on Windows: Ctrl+C, Ctrl+Break and closing the
+// console) turned into a request to stop the batch (one file per platform:
+// stop_signals_posix.cpp, stop_signals_windows.cpp).
 //
 // While a StopOnSignals lives, either signal only sets a flag that the
 // terminal window's loop polls (setting a lock-free atomic is all a handler
@@ -8,7 +10,6 @@
 #pragma once
 
 #include <atomic>
-#include <csignal>
 
 namespace qinghe {
 
@@ -20,10 +21,6 @@ public:
     StopOnSignals& operator=(const StopOnSignals&) = delete;
 
     const std::atomic<bool>& flag() const;
-
-private:
-    struct sigaction m_old_interrupt {};
-    struct sigaction m_old_terminate {};
 };
 
 }  // namespace qinghe

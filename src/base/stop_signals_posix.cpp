@@ -1,8 +1,15 @@
-#include "cli/stop_signals.h"
+// Stop requests from SIGINT and SIGTERM (sigaction).
+#include <csignal>
+
+#include "base/stop_signals.h"
 
 namespace qinghe {
 
 namespace {
+
+// The handlers in place before, put back when the StopOnSignals ends.
+struct sigaction g_old_interrupt {};
+struct sigaction g_old_terminate {};
 
 std::atomic<bool> g_stop_requested{false};
 static_assert(std::atomic<bool>::is_always_lock_free,
@@ -20,13 +27,13 @@ StopOnSignals::StopOnSignals() {
     // The first signal asks for a clean stop; the handler then resets to the
     // default, so a second one ends the process.
     action.sa_flags = SA_RESETHAND;
-    sigaction(SIGINT, &action, &m_old_interrupt);
-    sigaction(SIGTERM, &action, &m_old_terminate);
+    sigaction(SIGINT, &action, &g_old_interrupt);
+    sigaction(SIGTERM, &action, &g_old_terminate);
 }
 
 StopOnSignals::~StopOnSignals() {
-    sigaction(SIGINT, &m_old_interrupt, nullptr);
-    sigaction(SIGTERM, &m_old_terminate, nullptr);
+    sigaction(SIGINT, &g_old_interrupt, nullptr);
+    sigaction(SIGTERM, &g_old_terminate, nullptr);
 }
 
 const std::atomic<bool>& StopOnSignals::flag() const { return g_stop_requested; }

@@ -1,0 +1,12 @@
+#include "base/local_clock.h"
+
+namespace qinghe {
+
+std::tm local_time_now() {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_s(&local, &t);
+    return local;
+}
+
+}  // namespace qinghe

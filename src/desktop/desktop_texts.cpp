@@ -67,6 +67,19 @@ const std::string_view kMenuQuit = "关闭程序";
 const std::string_view kMenuStopDownload = "停止下载";
 const std::string_view kMenuRetryFailed = "重试失败的地址";
 
+const std::string_view kEditUndo = "撤销(&U)";
+const std::string_view kEditCut = "剪切(&T)";
+const std::string_view kEditCopy = "复制(&C)";
+const std::string_view kEditPaste = "粘贴(&P)";
+const std::string_view kEditDelete = "删除(&D)";
+const std::string_view kEditSelectAll = "全选(&A)";
+
+const std::string_view kPictureTitle = "在线客服";
+const std::string_view kPictureLine1 = "白天与晚间各有专人为您服务";
+const std::string_view kPictureLine2 = "左键单击这里与客服聊天";
+const std::string_view kPictureHint = "右键单击打开菜单";
+const std::string_view kIconCharacter = "禾";
+
 const std::string_view kFolderPickerTitle = "选择要下载的位置";
 const std::string_view kDuplicateMessage = "请不要重复打开《青禾淘宝图片搬家工具》！";
 const std::string_view kDuplicateCaption = "青禾提醒您：";

@@ -62,6 +62,22 @@ extern const std::string_view kMenuQuit;
 extern const std::string_view kMenuStopDownload;
 extern const std::string_view kMenuRetryFailed;
 
+// The address box's own editing entries, for a front end whose edit box
+// brings no menu it can extend (Qt's box has its own).
+extern const std::string_view kEditUndo;
+extern const std::string_view kEditCut;
+extern const std::string_view kEditCopy;
+extern const std::string_view kEditPaste;
+extern const std::string_view kEditDelete;
+extern const std::string_view kEditSelectAll;
+
+// The support picture's lines, top to bottom.
+extern const std::string_view kPictureTitle;
+extern const std::string_view kPictureLine1;
+extern const std::string_view kPictureLine2;
+extern const std::string_view kPictureHint;
+extern const std::string_view kIconCharacter;  // "禾", on the program icon
+
 // Dialogs and messages.
 extern const std::string_view kFolderPickerTitle;
 extern const std::string_view kDuplicateMessage;

@@ -1,7 +1,6 @@
 #!/bin/sh
 # The layers of the program: each folder of src/ may include headers of the
-# folders its row names (and its own). The core links no Qt, and above
-# base it names no Windows header.
+# folders its row names (and its own). The core links no Qt.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -38,13 +37,6 @@ echo "$table" | while read -r folder allowed; do
           echo "$file: Qt header in the core"; echo fail > .layers_failed
         fi ;;
     esac
-    # Windows differences live in base only; above it no Windows header.
-    case " $core " in
-      *" $folder "*)
-        if [ "$folder" != base ] && grep -nEi '#include *<(windows|winuser|shellapi|shlobj|commctrl|objbase|shobjidl)\.h>' "$file"; then
-          echo "$file: Windows header in the core above base"; echo fail > .layers_failed
-        fi ;;
-    esac
     grep -oE '#include *"[a-z_]+/' "$file" | sed -E 's/#include *"//; s#/$##' | sort -u | while read -r used; do
       [ "$used" = "$folder" ] && continue
       case " $allowed " in
@@ -56,6 +48,28 @@ echo "$table" | while read -r folder allowed; do
 done
 
 if [ -f .layers_failed ]; then rm -f .layers_failed; fail=1; fi
+
+# Platform differences live in the platform files only: *_posix.cpp and
+# *_windows.cpp (src/base for the program, tests/support for the tests). No
+# other file names a Windows or POSIX system header, but for the two
+# front ends of one system each: the Qt program (src/app, tests/app) and the
+# Win32 program (src/win, tests/win).
+system_headers='windows|winsock2|ws2tcpip|winhttp|wincrypt|bcrypt|shellapi|psapi|shlobj|io|direct|process|unistd|fcntl|dirent|poll|signal|iconv|locale|pthread|dlfcn|termios|pwd|sys/[a-z_]+|arpa/[a-z_]+|netinet/[a-z_]+'
+if find src tests \( -path tests/app -o -path src/win -o -path tests/win \) -prune -o \( -name '*.h' -o -name '*.cpp' \) -print |
+    grep -vE '_(posix|windows)\.cpp$' |
+    xargs grep -nE "#include *<($system_headers)\.h>"; then
+  echo "a Windows or POSIX header outside the platform files (*_posix.cpp, *_windows.cpp)"; fail=1
+fi
+for file in $(find src tests -name '*_posix.cpp' -o -name '*_windows.cpp'); do
+  case "$file" in
+    src/base/*|tests/support/*) ;;
+    *) echo "$file: platform files belong in src/base (or tests/support)"; fail=1 ;;
+  esac
+done
+# Nor does any file test for the system it is built for.
+if grep -rnE '#if.*(_WIN32|_WIN64|__linux__|__unix__|__APPLE__|_MSC_VER|__MINGW)' src tests; then
+  echo "a test for the system outside CMake's choice of platform files"; fail=1
+fi
 
 # Nothing under tests/ goes into a shipped program.
 if grep -rn 'tests/' src --include=CMakeLists.txt; then

@@ -21,7 +21,7 @@ namespace {
 void split_native(const std::string& path, std::string& folder, std::string& last) {
     const size_t slash = path.find_last_of("/\\");
     if (slash == std::string::npos) {
-        folder = ".";
+        folder.assign(1, '.');
         last = path;
     } else {
         // "/x" keeps "/", "C:\\x" keeps "C:\\".

@@ -36,7 +36,9 @@ struct RoleClass {
 
 RoleClass class_of(const desktop::ControlSpec& spec) {
     using R = desktop::ControlRole;
-    const DWORD child = WS_CHILD | WS_VISIBLE;
+    // Siblings clip each other, so that where two overlap the one on top
+    // draws (labels are sent to the bottom, see create_controls).
+    const DWORD child = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
     switch (spec.role) {
         case R::AddressBox:
             return {WC_EDITW,
@@ -167,6 +169,13 @@ void DesktopFrame::create_controls() {
                               reinterpret_cast<DWORD_PTR>(this));
         }
     }
+    // Plain labels lie under the controls they border: the address label's
+    // box reaches under the address box. Otherwise a later control lies on
+    // an earlier one, as in the Qt window.
+    for (const desktop::ControlSpec& spec : desktop::main_window_controls())
+        if (spec.role == desktop::ControlRole::Label)
+            SetWindowPos(control(spec.control), HWND_BOTTOM, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     apply_dpi(m_dpi);
 }
 

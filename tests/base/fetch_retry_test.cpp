@@ -1,9 +1,6 @@
 #include "base/fetch_retry.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <map>
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include "demo/loopback_server.h"
+#include "support/test_platform.h"
 
 namespace qinghe {
 namespace {
@@ -259,15 +257,7 @@ private:
 
 // A loopback port on which nothing listens.
 std::string closed_port_url() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(s);
-    return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/x.jpg";
+    return "http://127.0.0.1:" + std::to_string(test_support::unused_loopback_port()) + "/x.jpg";
 }
 
 TEST_F(RealFetches, EachKindOfTroubleIsReportedAndJudged) {

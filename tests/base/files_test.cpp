@@ -1,13 +1,9 @@
 #include "base/files.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -15,6 +11,8 @@
 
 #include "base/native_path.h"
 #include "support/file_bytes.h"
+#include "support/native_names.h"
+#include "support/test_platform.h"
 
 namespace qinghe {
 namespace {
@@ -32,9 +30,8 @@ using test_support::file_bytes;
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qinghe-files-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
+        m_root = test_support::make_temporary_folder("qinghe-files").string();
+        ASSERT_FALSE(m_root.empty());
         ASSERT_TRUE(from_native_path(m_root, m_program_root));
     }
     void TearDown() override { fs::remove_all(m_root); }
@@ -48,7 +45,7 @@ protected:
     static std::vector<std::string> listing(const fs::path& folder) {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(folder))
-            names.push_back(e.path().filename().string());
+            names.push_back(qinghe::test_support::utf8_string(e.path().filename()));
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -110,15 +107,11 @@ TEST_F(FilesTest, AppendsToExistingFilesOnly) {
 TEST_F(FilesTest, AnAppendThatFallsShortIsCutOffAgain) {
     ASSERT_TRUE(write_file(at("f.csv"), "head\r\n"));
     // A file size limit lets the write go only part of the way.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    void (*saved_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 10;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    if (!test_support::limit_file_size(10)) {
+        GTEST_SKIP() << "this system has no per-process file size limit to make a write fall short";
+    }
     const bool appended = append_file(at("f.csv"), "a row longer than the limit\r\n");
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, saved_handler);
+    test_support::restore_file_size_limit();
     EXPECT_FALSE(appended);
     EXPECT_EQ(file_bytes(fs::path(root()) / "f.csv"), "head\r\n");
 }

@@ -3,12 +3,7 @@
 // exact request bytes or a misbehaving answer matter.
 #include "base/web.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -17,36 +12,30 @@
 #include <thread>
 
 #include "demo/loopback_server.h"
+#include "support/test_platform.h"
 
 namespace qinghe {
 namespace {
 
 using demo::LoopbackServer;
+using test_support::SocketHandle;
 using namespace std::chrono_literals;
 
 // Accepts connections one at a time, reads each request head and hands the
 // socket and the head to a handler, which writes whatever answer it likes.
 class RawServer {
 public:
-    using Handler = std::function<void(int fd, const std::string& request, const RawServer&)>;
+    using Handler =
+        std::function<void(SocketHandle fd, const std::string& request, const RawServer&)>;
 
     explicit RawServer(Handler handler) : m_handler(std::move(handler)) {
-        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(m_listen, 16);
-        socklen_t len = sizeof addr;
-        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
+        m_listen = test_support::listen_on_loopback(m_port);
         m_thread = std::thread([this] { serve(); });
     }
     ~RawServer() {
         m_stopping = true;
         m_thread.join();
-        ::close(m_listen);
+        test_support::close_socket(m_listen);
     }
 
     std::string url(std::string_view path) const {
@@ -59,9 +48,9 @@ public:
         return m_requests;
     }
 
-    static void send_all(int fd, std::string_view data) {
+    static void send_all(SocketHandle fd, std::string_view data) {
         while (!data.empty()) {
-            ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+            const long n = test_support::send_bytes(fd, data.data(), data.size());
             if (n <= 0) return;
             data.remove_prefix(static_cast<size_t>(n));
         }
@@ -70,14 +59,13 @@ public:
 private:
     void serve() {
         while (!m_stopping) {
-            pollfd p{m_listen, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            int fd = ::accept(m_listen, nullptr, nullptr);
-            if (fd < 0) continue;
+            if (!test_support::wait_readable(m_listen, 20)) continue;
+            const SocketHandle fd = test_support::accept_connection(m_listen);
+            if (fd == test_support::kNoSocket) continue;
             std::string head;
             char buffer[4096];
             while (head.find("\r\n\r\n") == std::string::npos) {
-                ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                const long n = test_support::receive_bytes(fd, buffer, sizeof buffer);
                 if (n <= 0) break;
                 head.append(buffer, static_cast<size_t>(n));
             }
@@ -86,12 +74,12 @@ private:
                 m_requests.push_back(head);
             }
             m_handler(fd, head, *this);
-            ::close(fd);
+            test_support::close_socket(fd);
         }
     }
 
     Handler m_handler;
-    int m_listen = -1;
+    SocketHandle m_listen = test_support::kNoSocket;
     int m_port = 0;
     std::atomic<bool> m_stopping{false};
     mutable std::mutex m_mutex;
@@ -102,7 +90,7 @@ private:
 // Answers every request with the same bytes and closes the connection.
 RawServer::Handler fixed_answer(std::string answer) {
     return
-        [answer](int fd, const std::string&, const RawServer&) { RawServer::send_all(fd, answer); };
+        [answer](SocketHandle fd, const std::string&, const RawServer&) { RawServer::send_all(fd, answer); };
 }
 
 // Short limits for the tests that wait on purpose; restored afterwards.
@@ -242,15 +230,7 @@ TEST_F(WebTest, RefusesEverySchemeButHttpAndHttps) {
 
 TEST_F(WebTest, UnusableAddressesGiveNothing) {
     // A port that was free a moment ago: nothing listens there.
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-    const int closed_port = ntohs(addr.sin_port);
-    ::close(s);
+    const int closed_port = test_support::unused_loopback_port();
 
     const std::string cases[] = {
         "",
@@ -339,12 +319,11 @@ TEST_F(WebTest, ABodyCutShortIsKeptButMarkedIncomplete) {
 
 TEST_F(WebTest, AStalledServerIsLeftAfterTheLowSpeedTime) {
     set_low_speed_seconds(1);
-    RawServer server([](int fd, const std::string&, const RawServer& self) {
+    RawServer server([](SocketHandle fd, const std::string&, const RawServer& self) {
         RawServer::send_all(fd, "HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\nfirst bytes");
         // Say nothing more until the client gives up or the test ends.
         for (int i = 0; i < 600 && !self.stopping(); ++i) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 50) > 0) break;  // the client closed the connection
+            if (test_support::wait_readable(fd, 50)) break;  // the client closed the connection
         }
     });
     const auto start = std::chrono::steady_clock::now();
@@ -361,10 +340,10 @@ TEST_F(WebTest, AnEndlessBodyStopsAtTheCap) {
     limits.max_body_bytes = 1 << 20;
     set_fetch_limits(limits);
     const Bytes chunk = binary_body(65536 + 17, 4);
-    RawServer server([&chunk](int fd, const std::string&, const RawServer& self) {
+    RawServer server([&chunk](SocketHandle fd, const std::string&, const RawServer& self) {
         RawServer::send_all(fd, "HTTP/1.0 200 OK\r\n\r\n");
         while (!self.stopping()) {
-            if (::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) <= 0) break;
+            if (test_support::send_bytes(fd, chunk.data(), chunk.size()) <= 0) break;
         }
     });
     FetchResult r = fetch_url_checked(server.url("/endless"));

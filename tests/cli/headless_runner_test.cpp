@@ -1,8 +1,6 @@
 // qinghe-taotu-cli as scripts use it: flags, exit statuses, the terminal
 // output and the files a batch leaves on disk.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,8 @@
 #include "demo/loopback_server.h"
 #include "support/file_bytes.h"
 #include "support/gbk_literal.h"
+#include "support/native_names.h"
+#include "support/test_platform.h"
 
 namespace {
 
@@ -28,12 +28,6 @@ void write_all(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 struct Outcome {
     int status = -1;
     std::string out;
@@ -43,9 +37,8 @@ struct Outcome {
 class Cli : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qinghe-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        root = test_support::make_temporary_folder("qinghe-cli");
+        ASSERT_FALSE(root.empty());
         fs::create_directory(root / "save");
     }
     void TearDown() override {
@@ -58,14 +51,10 @@ protected:
     Outcome run(const std::vector<std::string>& args, const std::string& input = "",
                 const fs::path& cwd = {}) {
         write_all(root / "stdin", input);
-        std::string command =
-            "cd " + quoted((cwd.empty() ? root : cwd).string()) + " && " + quoted(QINGHE_CLI_PATH);
-        for (const std::string& arg : args) command += " " + quoted(arg);
-        command += " < " + quoted((root / "stdin").string()) + " > " +
-                   quoted((root / "stdout").string()) + " 2> " + quoted((root / "stderr").string());
-        const int raw = std::system(command.c_str());
         Outcome outcome;
-        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        outcome.status = qinghe::test_support::run_program(
+            QINGHE_CLI_PATH, args, cwd.empty() ? root : cwd, root / "stdin", root / "stdout",
+            root / "stderr");
         outcome.out = file_bytes(root / "stdout");
         outcome.err = file_bytes(root / "stderr");
         return outcome;
@@ -252,9 +241,9 @@ TEST_F(CliPictures, SavesAListOfPicturesInAnyEncodingAndLineEnd) {
                 : run({"--save", save.string(), "--connect-to", route, "--verbose", "list.txt"});
         ASSERT_EQ(outcome.status, 0) << c.name << outcome.err;
         const fs::path batch = batch_folder(save);
-        EXPECT_TRUE(batch.filename().string().ends_with("共淘图3个地址")) << c.name;
+        EXPECT_TRUE(qinghe::test_support::utf8_string(batch.filename()).ends_with("共淘图3个地址")) << c.name;
         EXPECT_EQ(file_bytes(batch / "a.png"), picture("/p/a.png")) << c.name;
-        EXPECT_EQ(file_bytes(batch / "宝贝图片.jpg"),
+        EXPECT_EQ(file_bytes(batch / qinghe::test_support::u8path("宝贝图片.jpg")),
                   picture(qinghe::convert_encoding("/p/宝贝图片.jpg", "UTF-8", "GBK")))
             << c.name;
         EXPECT_EQ(std::distance(fs::directory_iterator(batch), fs::directory_iterator()), 2)
@@ -289,13 +278,13 @@ TEST_F(CliPictures, LocalizesAUcs2DataPackage) {
     std::string le = "\xFF\xFE";
     for (size_t i = 0; i + 1 < be.size(); i += 2) le += std::string{be[i + 1], be[i]};
     fs::create_directory(root / "in");
-    write_all(root / "in" / "货品.csv", le);
+    write_all(root / "in" / qinghe::test_support::u8path("货品.csv"), le);
     const Outcome outcome =
-        run({"--save", "save", "--connect-to", route}, (root / "in" / "货品.csv").string() + "\n");
+        run({"--save", "save", "--connect-to", route}, (root / "in" / qinghe::test_support::u8path("货品.csv")).string() + "\n");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    const fs::path package = batch_folder(root / "save") / "货品CSV文件淘图";
-    EXPECT_EQ(file_bytes(package / "宝贝详情" / "desc.jpg"), picture("/d/desc.jpg"));
-    EXPECT_EQ(file_bytes(package / "宝贝主图及属性图" / "main.jpg"), picture("/m/main.jpg"));
+    const fs::path package = batch_folder(root / "save") / qinghe::test_support::u8path("货品CSV文件淘图");
+    EXPECT_EQ(file_bytes(package / qinghe::test_support::u8path("宝贝详情") / "desc.jpg"), picture("/d/desc.jpg"));
+    EXPECT_EQ(file_bytes(package / qinghe::test_support::u8path("宝贝主图及属性图") / "main.jpg"), picture("/m/main.jpg"));
     EXPECT_NE(outcome.out.find("新下载：2个文件"), std::string::npos);
 }
 

@@ -2,8 +2,6 @@
 // --cacert, as curl's option of that name does, against the fake marketplace
 // behind the tests' TLS front.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,8 @@
 
 #include "demo/fake_market.h"
 #include "support/file_bytes.h"
+#include "support/native_names.h"
+#include "support/test_platform.h"
 #include "support/tls_front.h"
 
 namespace {
@@ -21,12 +21,6 @@ namespace fs = std::filesystem;
 using qinghe::demo::FakeMarket;
 using qinghe::test_support::file_bytes;
 using qinghe::test_support::TlsFront;
-
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos;
@@ -47,9 +41,8 @@ struct Outcome {
 class CliHttps : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qinghe-https-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        root = test_support::make_temporary_folder("qinghe-https");
+        ASSERT_FALSE(root.empty());
         fs::create_directory(root / "save");
 
         qinghe::demo::add_demo_items(market);
@@ -74,13 +67,10 @@ protected:
             args.push_back("--connect-to");
             args.push_back(r);
         }
-        std::string command = quoted(QINGHE_CLI_PATH);
-        for (const std::string& arg : args) command += " " + quoted(arg);
-        command += " < /dev/null > " + quoted((root / "stdout").string()) + " 2> " +
-                   quoted((root / "stderr").string());
-        const int raw = std::system(command.c_str());
+        std::ofstream(root / "stdin").close();
         Outcome outcome;
-        outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        outcome.status = qinghe::test_support::run_program(
+            QINGHE_CLI_PATH, args, {}, root / "stdin", root / "stdout", root / "stderr");
         outcome.out = file_bytes(root / "stdout");
         outcome.err = file_bytes(root / "stderr");
         return outcome;
@@ -88,7 +78,7 @@ protected:
 
     fs::path item_folder() const {
         for (const auto& batch : fs::directory_iterator(root / "save")) {
-            return batch.path() / "1001_青禾淘图";
+            return batch.path() / qinghe::test_support::u8path("1001_青禾淘图");
         }
         return {};
     }
@@ -112,12 +102,12 @@ TEST_F(CliHttps, HarvestsAnItemOverHttpsWithThePrivateAuthority) {
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     const fs::path folder = item_folder();
     const auto& item = qinghe::demo::demo_items()[0];
-    EXPECT_EQ(file_bytes(folder / "主图及属性图" / "1.jpg"),
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("主图及属性图") / "1.jpg"),
               market.body("img01.taobaocdn.com", "/bao/uploaded/i1/1001/main1.jpg"));
-    EXPECT_EQ(file_bytes(folder / "主图及属性图" / "2.png"),
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("主图及属性图") / "2.png"),
               market.body("img02.taobaocdn.com", "/bao/uploaded/i2/1001/main2.png"));
-    EXPECT_TRUE(fs::exists(folder / "宝贝描述" / "详情.html"));
-    EXPECT_EQ(file_bytes(folder / "其他图片" / "1.jpg"), body_of(item.style_sheet_pictures[0]));
+    EXPECT_TRUE(fs::exists(folder / qinghe::test_support::u8path("宝贝描述") / qinghe::test_support::u8path("详情.html")));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("其他图片") / "1.jpg"), body_of(item.style_sheet_pictures[0]));
     EXPECT_GE(market.request_count("item.taobao.com", "/item.htm"), 1);
 }
 
@@ -125,7 +115,7 @@ TEST_F(CliHttps, WithoutTheAuthorityTheServerIsNotTrusted) {
     run({"--save", (root / "save").string(), "--no-export", (root / "list.txt").string()});
     EXPECT_EQ(market.request_count("item.taobao.com", "/item.htm"), 0);
     const fs::path folder = item_folder();
-    EXPECT_FALSE(fs::exists(folder / "主图及属性图" / "1.jpg"));
+    EXPECT_FALSE(fs::exists(folder / qinghe::test_support::u8path("主图及属性图") / "1.jpg"));
 }
 
 TEST_F(CliHttps, AnUnusableAuthorityFileIsRefused) {

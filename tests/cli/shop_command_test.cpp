@@ -1,6 +1,5 @@
 // qinghe-taotu-cli --shop, run as a process against fake shops on 127.0.0.1.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +8,7 @@
 
 #include "shop/fake_shops.h"
 #include "support/file_bytes.h"
+#include "support/test_platform.h"
 #include "support/tls_front.h"
 
 namespace qinghe {
@@ -25,36 +25,21 @@ struct CliRun {
     std::string err;
 };
 
-std::string quoted(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg) {
-        if (c == '\'') {
-            q += "'\\''";
-        } else {
-            q += c;
-        }
-    }
-    return q + "'";
-}
-
 class ShopCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_folder = fs::temp_directory_path() /
-                   ("qinghe-shop-cli-" + std::to_string(::getpid()) + "-" +
+                   ("qinghe-shop-cli-" + std::to_string(test_support::process_id()) + "-" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(m_folder);
     }
     void TearDown() override { fs::remove_all(m_folder); }
 
     CliRun run(const std::vector<std::string>& args) {
-        std::string command = quoted(QINGHE_CLI_PATH);
-        for (const std::string& a : args) command += " " + quoted(a);
-        command += " >" + quoted((m_folder / "out").string()) + " 2>" +
-                   quoted((m_folder / "err").string()) + " </dev/null";
+        std::ofstream(m_folder / "in").close();
         CliRun result;
-        int raw = std::system(command.c_str());
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.status = test_support::run_program(QINGHE_CLI_PATH, args, {}, m_folder / "in",
+                                                  m_folder / "out", m_folder / "err");
         result.out = file_bytes(m_folder / "out");
         result.err = file_bytes(m_folder / "err");
         return result;

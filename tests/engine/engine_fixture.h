@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,8 @@
 #include "base/text.h"
 #include "support/file_bytes.h"
 #include "support/gbk_literal.h"
+#include "support/native_names.h"
+#include "support/test_platform.h"
 
 namespace qinghe::engine_test {
 
@@ -32,9 +33,7 @@ inline Text new_files(int n) { return gbk("新下载：" + std::to_string(n) + "
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "qinghe-engine-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) m_path = pattern;
+        m_path = test_support::make_temporary_folder("qinghe-engine");
     }
     ~TempFolder() {
         std::error_code ec;
@@ -66,7 +65,7 @@ inline std::vector<std::string> entries(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        names.push_back(entry.path().filename().string());
+        names.push_back(qinghe::test_support::utf8_string(entry.path().filename()));
     }
     std::sort(names.begin(), names.end());
     return names;

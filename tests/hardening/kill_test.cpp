@@ -7,11 +7,13 @@
 
 #include "hardening/cli_process.h"
 #include "hardening/picture_server.h"
+#include "support/native_names.h"
 
 namespace qinghe::hardening {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::StopRequest;
 
 constexpr int kPictureCount = 8;
 constexpr const char* kPictureHost = "pics.example.com";
@@ -94,7 +96,7 @@ TEST(KilledRunner, SlowBatchKilledMidTransferLeavesOnlyCompletePictures) {
     const int completed_at_kill = server.completed();
     runner.kill_now();
     const ChildResult result = runner.wait();
-    ASSERT_TRUE(result.signalled && result.signal == SIGKILL)
+    ASSERT_TRUE(result.killed)
         << "the runner ended before it was killed";
 
     const LeftFiles left = check_left_files(folder, server.picture_size());
@@ -122,7 +124,7 @@ TEST(KilledRunner, KilledAtManyMomentsWhileWritingLargePictures) {
         std::this_thread::sleep_for(std::chrono::milliseconds(round * 4));
         runner.kill_now();
         const ChildResult result = runner.wait();
-        ASSERT_TRUE(result.signalled) << "the runner ended before it was killed";
+        ASSERT_TRUE(result.killed) << "the runner ended before it was killed";
         const LeftFiles left = check_left_files(folder, server.picture_size());
         if (!left.complete.empty()) ++rounds_with_files;
     }
@@ -131,8 +133,8 @@ TEST(KilledRunner, KilledAtManyMomentsWhileWritingLargePictures) {
 }
 
 TEST(StoppedRunner, ASignalFinishesTheCurrentPictureWritesTheReportAndExitsWith130) {
-    for (const int signal : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(signal);
+    for (const StopRequest request : {StopRequest::Interrupt, StopRequest::Terminate}) {
+        SCOPED_TRACE(request == StopRequest::Interrupt ? "interrupt" : "terminate");
         // 2 MiB pictures at about 4 MiB/s: the signal comes while one is under way.
         PictureServer server(2 << 20, 64 << 10, 15ms);
         ASSERT_TRUE(server.start());
@@ -143,7 +145,7 @@ TEST(StoppedRunner, ASignalFinishesTheCurrentPictureWritesTheReportAndExitsWith1
         ASSERT_TRUE(wait_for([&] {
             return server.completed() >= 1 && server.started() > server.completed();
         })) << file_bytes(folder.path() / "runner.log");
-        runner.send_signal(signal);
+        runner.request_stop(request);
         const ChildResult result = runner.wait(30s);
         const std::string log = file_bytes(folder.path() / "runner.log");
         ASSERT_TRUE(result.exited) << log;
@@ -164,8 +166,8 @@ TEST(StoppedRunner, ASignalFinishesTheCurrentPictureWritesTheReportAndExitsWith1
             rest += "http://" + std::string(kPictureHost) + "/p/" + std::to_string(n) + ".jpg\r\n";
         }
         const auto batch = fs::directory_iterator(folder.path() / "save")->path();
-        EXPECT_EQ(file_bytes(batch / "失败地址.txt"), rest);
-        EXPECT_TRUE(fs::exists(batch / "淘图报告.csv"));
+        EXPECT_EQ(file_bytes(batch / qinghe::test_support::u8path("失败地址.txt")), rest);
+        EXPECT_TRUE(fs::exists(batch / qinghe::test_support::u8path("淘图报告.csv")));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "base/encoding.h"
 #include "demo/loopback_server.h"
 #include "hardening/cli_process.h"
+#include "support/native_names.h"
 
 namespace qinghe::hardening {
 namespace {
@@ -124,7 +125,7 @@ TEST_F(OutcomeRun, FailuresAreReportedAndTheFailedListRunAgainSavesExactlyThem) 
     EXPECT_EQ(file_bytes(first / "flaky.jpg"), jpeg("flaky"));
     EXPECT_FALSE(fs::exists(first / "page.jpg"));
     EXPECT_FALSE(fs::exists(first / "gone.jpg"));
-    EXPECT_EQ(file_bytes(first / "淘图报告.csv"),
+    EXPECT_EQ(file_bytes(first / qinghe::test_support::u8path("淘图报告.csv")),
               gbk("序号,类型,地址,图片地址,结果,原因,文件\r\n"
                   "1,图片," +
                   picture("ok.jpg") + "," + picture("ok.jpg") +
@@ -140,7 +141,7 @@ TEST_F(OutcomeRun, FailuresAreReportedAndTheFailedListRunAgainSavesExactlyThem) 
                   ",失败,HTTP状态404,gone.jpg\r\n"
                   "5,宝贝," +
                   kItem + ",,失败,HTTP状态404,\r\n"));
-    EXPECT_EQ(file_bytes(first / "失败地址.txt"),
+    EXPECT_EQ(file_bytes(first / qinghe::test_support::u8path("失败地址.txt")),
               picture("page.jpg") + "\r\n" + picture("gone.jpg") + "\r\n" + kItem + "\r\n");
     EXPECT_NE(m_log.find("共5个地址（宝贝1个），地址失败1个；图片新保存2个，已存在0个，失败2个\n"),
               std::string::npos)
@@ -149,14 +150,14 @@ TEST_F(OutcomeRun, FailuresAreReportedAndTheFailedListRunAgainSavesExactlyThem) 
     // The server is fixed: the failed list alone, run again, fetches and
     // saves exactly what failed, and nothing fails any more.
     m_fixed = true;
-    const fs::path second = run(first / "失败地址.txt", 0);
+    const fs::path second = run(first / qinghe::test_support::u8path("失败地址.txt"), 0);
     std::vector<std::string> asked_again;
     for (const auto& [path, count] : count_requests()) asked_again.push_back(path);
     EXPECT_EQ(asked_again, (std::vector<std::string>{"/gone.jpg", "/item.htm", "/page.jpg"}));
     EXPECT_EQ(file_bytes(second / "page.jpg"), jpeg("page"));
     EXPECT_EQ(file_bytes(second / "gone.jpg"), jpeg("gone"));
-    EXPECT_FALSE(fs::exists(second / "淘图报告.csv"));
-    EXPECT_FALSE(fs::exists(second / "失败地址.txt"));
+    EXPECT_FALSE(fs::exists(second / qinghe::test_support::u8path("淘图报告.csv")));
+    EXPECT_FALSE(fs::exists(second / qinghe::test_support::u8path("失败地址.txt")));
 }
 
 }  // namespace

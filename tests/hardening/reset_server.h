@@ -3,39 +3,27 @@
 // server library cannot be made to do.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <string>
 #include <thread>
+
+#include "support/test_platform.h"
 
 namespace qinghe::hardening {
 
 class ResetServer {
 public:
     ResetServer() {
-        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (m_listener < 0 ||
-            ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::listen(m_listener, 8) != 0 ||
-            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            return;
-        }
-        m_port = ntohs(address.sin_port);
+        int port = -1;
+        m_listener = test_support::listen_on_loopback(port, 8);
+        if (m_listener == test_support::kNoSocket) return;
+        m_port = port;
         m_thread = std::thread([this] { serve(); });
     }
     ~ResetServer() {
         m_stopping = true;
         if (m_thread.joinable()) m_thread.join();
-        if (m_listener >= 0) ::close(m_listener);
+        test_support::close_socket(m_listener);
     }
     ResetServer(const ResetServer&) = delete;
     ResetServer& operator=(const ResetServer&) = delete;
@@ -46,36 +34,33 @@ public:
 private:
     void serve() {
         while (!m_stopping) {
-            pollfd waiting{m_listener, POLLIN, 0};
-            if (::poll(&waiting, 1, 50) <= 0) continue;
-            const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-            if (connection < 0) continue;
+            if (!test_support::wait_readable(m_listener, 50)) continue;
+            const test_support::SocketHandle connection =
+                test_support::accept_connection(m_listener);
+            if (connection == test_support::kNoSocket) continue;
             read_request(connection);
             const std::string start =
                 "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 1000000\r\n\r\n" +
                 std::string(4096, '\xFF');
-            (void)::send(connection, start.data(), start.size(), MSG_NOSIGNAL);
-            const linger reset{1, 0};
-            ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-            ::close(connection);
+            (void)test_support::send_bytes(connection, start.data(), start.size());
+            test_support::reset_socket(connection);
             m_resets += 1;
         }
     }
 
     // Reads up to the blank line that ends the request head (or gives up).
-    void read_request(int connection) {
+    void read_request(test_support::SocketHandle connection) {
         std::string head;
         char buffer[1024];
         while (head.find("\r\n\r\n") == std::string::npos && head.size() < 65536) {
-            pollfd readable{connection, POLLIN, 0};
-            if (::poll(&readable, 1, 2000) <= 0) return;
-            const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+            if (!test_support::wait_readable(connection, 2000)) return;
+            const long n = test_support::receive_bytes(connection, buffer, sizeof buffer);
             if (n <= 0) return;
             head.append(buffer, static_cast<size_t>(n));
         }
     }
 
-    int m_listener = -1;
+    test_support::SocketHandle m_listener = test_support::kNoSocket;
     int m_port = -1;
     std::thread m_thread;
     std::atomic<bool> m_stopping{false};

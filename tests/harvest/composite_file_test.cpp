@@ -4,7 +4,6 @@
 #include "harvest/composite_package.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 
@@ -13,6 +12,8 @@
 #include "package/package_format.h"
 #include "support/file_bytes.h"
 #include "support/gbk_literal.h"
+#include "support/native_names.h"
+#include "support/test_platform.h"
 
 namespace qinghe {
 namespace {
@@ -24,9 +25,8 @@ using test_support::gbk;
 class CompositeFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qinghe-composite-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
+        m_root = test_support::make_temporary_folder("qinghe-composite");
+        ASSERT_FALSE(m_root.empty());
         ASSERT_TRUE(from_native_path(m_root.string(), m_program_root));
     }
     void TearDown() override { fs::remove_all(m_root); }
@@ -36,7 +36,7 @@ protected:
     std::vector<std::string> listing() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(m_root)) {
-            names.push_back(e.path().filename().string());
+            names.push_back(qinghe::test_support::utf8_string(e.path().filename()));
         }
         return names;
     }

@@ -19,8 +19,10 @@
 #include "package/item_facts_reader.h"
 #include "support/csv_reader.h"
 #include "support/gbk_literal.h"
+#include "support/native_names.h"
 #include "support/package_fixtures.h"
 #include "support/recording_window.h"
+#include "support/test_platform.h"
 
 namespace qinghe {
 namespace {
@@ -69,9 +71,8 @@ std::string expected_row(const std::string& expected_file) {
 class ExportItemPackageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qinghe-package-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
+        m_root = test_support::make_temporary_folder("qinghe-package");
+        ASSERT_FALSE(m_root.empty());
         m_window_thread.bind_to_current_thread();
         m_controls.save_folder = m_root.string();
         // Only the package and the description pictures are asked for.
@@ -177,7 +178,7 @@ protected:
         std::map<std::string, std::string> files;
         if (!fs::exists(folder)) return files;
         for (const auto& entry : fs::directory_iterator(folder)) {
-            files[entry.path().filename().string()] = file_bytes(entry.path());
+            files[qinghe::test_support::utf8_string(entry.path().filename())] = file_bytes(entry.path());
         }
         return files;
     }

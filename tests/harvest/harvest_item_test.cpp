@@ -1,7 +1,6 @@
 // Whole item harvests against the fake marketplace, checked on disk byte for
 // byte and through the window writes they make.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -12,7 +11,9 @@
 #include "harvest/harvest_item.h"
 #include "support/file_bytes.h"
 #include "support/gbk_literal.h"
+#include "support/native_names.h"
 #include "support/recording_window.h"
+#include "support/test_platform.h"
 
 namespace qinghe {
 namespace {
@@ -48,7 +49,7 @@ protected:
         ASSERT_TRUE(market.start());
         market.route_hosts();
         root = fs::temp_directory_path() /
-               ("qinghe-harvest-" + std::to_string(::getpid()) + "-" +
+               ("qinghe-harvest-" + std::to_string(test_support::process_id()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         save = root / "save";
@@ -102,7 +103,7 @@ protected:
         for (size_t i = 0; i < names.size(); ++i) {
             replace_all(
                 item.description_pictures[i],
-                gbk("file://" + (save / kBatch / item_folder / "宝贝描述" / names[i]).string()));
+                gbk("file://" + (save / kBatch / item_folder / qinghe::test_support::u8path("宝贝描述") / names[i]).string()));
         }
         return text;
     }
@@ -118,23 +119,23 @@ TEST_F(HarvestItem, TaobaoItemInTheSmartLayout) {
     const MarketItem& item = demo_items()[0];
     harvest(item.address);
 
-    const fs::path folder = save / kBatch / "1001_青禾淘图";
-    EXPECT_EQ(file_bytes(folder / "淘图记录.txt"),
+    const fs::path folder = save / kBatch / qinghe::test_support::u8path("1001_青禾淘图");
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("淘图记录.txt")),
               gbk("青禾演示 纯棉圆领T恤 夏季新款") + "\r\n" + item.address);
-    EXPECT_EQ(file_bytes(folder / "主图及属性图" / "1.jpg"), picture(item.main_pictures[0]));
-    EXPECT_EQ(file_bytes(folder / "主图及属性图" / "2.png"), picture(item.main_pictures[1]));
-    EXPECT_EQ(file_bytes(folder / "主图及属性图" / "3.jpg"), picture(item.main_pictures[2]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("主图及属性图") / "1.jpg"), picture(item.main_pictures[0]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("主图及属性图") / "2.png"), picture(item.main_pictures[1]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("主图及属性图") / "3.jpg"), picture(item.main_pictures[2]));
     const std::vector<std::string> names = {"A0.jpg", "A1.gif", "A2.jpg"};
     for (size_t i = 0; i < names.size(); ++i) {
-        EXPECT_EQ(file_bytes(folder / "宝贝描述" / names[i]), picture(item.description_pictures[i]))
+        EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("宝贝描述") / names[i]), picture(item.description_pictures[i]))
             << names[i];
     }
-    const std::string page = file_bytes(folder / "宝贝描述" / "详情.html");
+    const std::string page = file_bytes(folder / qinghe::test_support::u8path("宝贝描述") / qinghe::test_support::u8path("详情.html"));
     EXPECT_EQ(page, expected_description_page(item, "1001_青禾淘图", names));
     EXPECT_EQ(page.find("http://img.alicdn.com/imgextra"), std::string::npos);
     EXPECT_EQ(window->description_store(), page);
-    EXPECT_EQ(file_bytes(folder / "其他图片" / "1.jpg"), picture(item.style_sheet_pictures[0]));
-    EXPECT_EQ(file_bytes(folder / "其他图片" / "2.png"), picture(item.style_sheet_pictures[1]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("其他图片") / "1.jpg"), picture(item.style_sheet_pictures[0]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("其他图片") / "2.png"), picture(item.style_sheet_pictures[1]));
     EXPECT_EQ(files_in_batch(),
               (std::set<std::string>{
                   "1001_青禾淘图/淘图记录.txt", "1001_青禾淘图/主图及属性图/1.jpg",
@@ -193,7 +194,7 @@ TEST_F(HarvestItem, TmallItemWithTitleNumbersAcrossStyleSheets) {
 
     const std::string folder_name = "2002_青禾淘图_青禾演示 桑蚕丝围巾 春秋款";
     const fs::path folder = save / kBatch / folder_name;
-    EXPECT_EQ(file_bytes(folder / "淘图记录.txt"),
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("淘图记录.txt")),
               gbk("青禾演示 桑蚕丝围巾 春秋款") + "\r\n" + item.address);
     std::vector<std::string> names;
     for (size_t i = 0; i < item.description_pictures.size(); ++i) {
@@ -201,17 +202,17 @@ TEST_F(HarvestItem, TmallItemWithTitleNumbersAcrossStyleSheets) {
             item.description_pictures[i].substr(item.description_pictures[i].rfind('.'));
         names.push_back(std::string(1, static_cast<char>('A' + i / 10)) + std::to_string(i % 10) +
                         extension);
-        EXPECT_EQ(file_bytes(folder / "宝贝描述" / names.back()),
+        EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("宝贝描述") / names.back()),
                   picture(item.description_pictures[i]))
             << names.back();
     }
     EXPECT_EQ(names[10], "B0.jpg");
-    EXPECT_EQ(file_bytes(folder / "宝贝描述" / "详情.html"),
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("宝贝描述") / qinghe::test_support::u8path("详情.html")),
               expected_description_page(item, folder_name, names));
     // Two style sheets: the second one's picture is 3, not a second 1.
-    EXPECT_EQ(file_bytes(folder / "其他图片" / "1.gif"), picture(item.style_sheet_pictures[0]));
-    EXPECT_EQ(file_bytes(folder / "其他图片" / "2.png"), picture(item.style_sheet_pictures[1]));
-    EXPECT_EQ(file_bytes(folder / "其他图片" / "3.jpg"), picture(item.style_sheet_pictures[2]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("其他图片") / "1.gif"), picture(item.style_sheet_pictures[0]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("其他图片") / "2.png"), picture(item.style_sheet_pictures[1]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("其他图片") / "3.jpg"), picture(item.style_sheet_pictures[2]));
     EXPECT_EQ(
         controls.style_sheet_box,
         "http://assets.tmall.com/shop/2002/tmall.css\r\n\r\nhttp://assets.tmall.com/shop/2002/tmall-extra.css\r\n\r\n");
@@ -225,23 +226,23 @@ TEST_F(HarvestItem, AliItemWithoutIdGetsTheDateTimeFolder) {
     const MarketItem& item = demo_items()[2];
     harvest(item.address);
 
-    const fs::path folder = save / kBatch / "20261291357_青禾淘图";
-    EXPECT_EQ(file_bytes(folder / "淘图记录.txt"),
+    const fs::path folder = save / kBatch / qinghe::test_support::u8path("20261291357_青禾淘图");
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("淘图记录.txt")),
               gbk("青禾演示 加厚帆布包 厂家批发") + "\r\n" + item.address);
-    EXPECT_EQ(file_bytes(folder / "主图及属性图" / "1.jpg"), picture(item.main_pictures[0]));
-    EXPECT_EQ(file_bytes(folder / "主图及属性图" / "2.jpg"), picture(item.main_pictures[1]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("主图及属性图") / "1.jpg"), picture(item.main_pictures[0]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("主图及属性图") / "2.jpg"), picture(item.main_pictures[1]));
     std::vector<std::string> names;
     for (size_t i = 0; i < item.description_pictures.size(); ++i) {
         names.push_back(std::string(1, static_cast<char>('A' + i / 10)) +
                         std::to_string(i % 10 + 1) + ".jpg");
-        EXPECT_EQ(file_bytes(folder / "宝贝描述" / names.back()),
+        EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("宝贝描述") / names.back()),
                   picture(item.description_pictures[i]));
     }
     EXPECT_EQ(names[9], "A10.jpg");
     EXPECT_EQ(names[10], "B1.jpg");
-    EXPECT_EQ(file_bytes(folder / "宝贝描述" / "详情.html"),
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("宝贝描述") / qinghe::test_support::u8path("详情.html")),
               expected_description_page(item, "20261291357_青禾淘图", names));
-    EXPECT_EQ(file_bytes(folder / "其他图片" / "1.jpg"), picture(item.style_sheet_pictures[0]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("其他图片") / "1.jpg"), picture(item.style_sheet_pictures[0]));
     EXPECT_EQ(controls.progress_steps(),
               (std::vector<int>{1, 10, 20, 25, 50, 60, 70, 90, 91, 100, 0}));
 }
@@ -265,7 +266,7 @@ TEST_F(HarvestItem, SecondDescriptionSourceContinuesFromThePageTheFirstWrote) {
         "g_config.dynamicScript(\"http://img.alicdn.com/d/first.js\") {\"descUrl\":\"http://img.alicdn.com/d/second.js\"}");
     harvest("http://item.taobao.com/both.htm?id=5");
 
-    const fs::path folder = save / kBatch / "5_青禾淘图" / "宝贝描述";
+    const fs::path folder = save / kBatch / qinghe::test_support::u8path("5_青禾淘图") / qinghe::test_support::u8path("宝贝描述");
     // The second source's first picture count gives A0 again: already there, so
     // not fetched; its second picture is A1.
     EXPECT_EQ(file_bytes(folder / "A0.jpg"), picture(a));
@@ -274,7 +275,7 @@ TEST_F(HarvestItem, SecondDescriptionSourceContinuesFromThePageTheFirstWrote) {
     EXPECT_EQ(market.request_count(host, "/d/x.htm"), 0);
     const std::string page = "<p><img src=\"" + gbk("file://" + (folder / "A0.jpg").string()) +
                              "\"></p><a href=\"http://img.alicdn.com/d/x.htm\">";
-    EXPECT_EQ(file_bytes(folder / "详情.html"), page);
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("详情.html")), page);
     EXPECT_EQ(window->description_store(), page);
     EXPECT_EQ(controls.file_list, a + "\r\n" + both + "\r\n" + d + "\r\n");
     EXPECT_EQ(controls.progress_steps(), (std::vector<int>{1, 20, 25, 50, 70, 100, 0}));
@@ -305,10 +306,10 @@ TEST_F(HarvestItem, UnreachablePageLeavesFoldersAndRecordFile) {
     const std::string address = "http://item.taobao.com/missing.htm?id=404";
     harvest(address);
 
-    const fs::path folder = save / kBatch / "404_青禾淘图";
-    EXPECT_EQ(file_bytes(folder / "淘图记录.txt"), "\r\n" + address);
-    EXPECT_TRUE(fs::is_directory(folder / "主图及属性图"));
-    EXPECT_TRUE(fs::is_directory(folder / "宝贝描述"));
+    const fs::path folder = save / kBatch / qinghe::test_support::u8path("404_青禾淘图");
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("淘图记录.txt")), "\r\n" + address);
+    EXPECT_TRUE(fs::is_directory(folder / qinghe::test_support::u8path("主图及属性图")));
+    EXPECT_TRUE(fs::is_directory(folder / qinghe::test_support::u8path("宝贝描述")));
     EXPECT_EQ(files_in_batch(), std::set<std::string>{"404_青禾淘图/淘图记录.txt"});
     EXPECT_EQ(controls.file_list, "");
     EXPECT_EQ(window->job().current_index, 2);
@@ -365,8 +366,8 @@ TEST_F(HarvestItem, PagesWithoutMarkersEndNormally) {
         EXPECT_EQ(window->job().current_index, index) << address;
         EXPECT_EQ(controls.events.back(), "timer:1") << address;
     }
-    EXPECT_TRUE(fs::exists(save / kBatch / "1_青禾淘图" / "淘图记录.txt"));
-    EXPECT_TRUE(fs::exists(save / kBatch / "3_青禾淘图" / "淘图记录.txt"));
+    EXPECT_TRUE(fs::exists(save / kBatch / qinghe::test_support::u8path("1_青禾淘图") / qinghe::test_support::u8path("淘图记录.txt")));
+    EXPECT_TRUE(fs::exists(save / kBatch / qinghe::test_support::u8path("3_青禾淘图") / qinghe::test_support::u8path("淘图记录.txt")));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "harvest/save_picture.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "demo/loopback_server.h"
 #include "support/recording_window.h"
 #include "support/short_retries.h"
+#include "support/test_platform.h"
 
 namespace qinghe {
 namespace {
@@ -44,7 +44,7 @@ protected:
             });
         ASSERT_TRUE(server.start());
         // One folder per test process: CTest runs the cases side by side.
-        root = fs::temp_directory_path() / ("qinghe-save-picture-" + std::to_string(::getpid()));
+        root = fs::temp_directory_path() / ("qinghe-save-picture-" + std::to_string(test_support::process_id()));
         fs::remove_all(root);
         fs::create_directories(root);
         window->job().current_index = 1;

@@ -15,7 +15,9 @@
 #include "harvest/style_sheet_links.h"
 #include "support/file_bytes.h"
 #include "support/gbk_literal.h"
+#include "support/native_names.h"
 #include "support/recording_window.h"
+#include "support/test_platform.h"
 #include "support/tls_front.h"
 
 namespace qinghe {
@@ -108,7 +110,7 @@ protected:
         set_extra_ca_file(test_support::test_authority_file());
 
         root = fs::temp_directory_path() /
-               ("qinghe-style-" + std::to_string(::getpid()) + "-" +
+               ("qinghe-style-" + std::to_string(test_support::process_id()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "B");
@@ -144,7 +146,7 @@ TEST_F(OtherPictureStage, SavesEveryPictureOfAStyleSheetLinkedWithoutScheme) {
                                             kSheetPictures[1], kSheetPictures[2],
                                             kSheetPictures[3], kSheetPictures[5]};
     const std::vector<std::string> names = {"1.jpg", "2.jpg", "3.png", "4.gif", "5.png", "6.jpg"};
-    const fs::path folder = root / "B" / "600002002001" / "其他图片";
+    const fs::path folder = root / "B" / "600002002001" / qinghe::test_support::u8path("其他图片");
     std::string listed;
     for (size_t i = 0; i < order.size(); ++i) {
         EXPECT_EQ(file_bytes(folder / names[i]), picture(order[i])) << names[i];

@@ -12,6 +12,7 @@
 #include "shop/fake_shops.h"
 #include "shop/shop_texts.h"
 #include "support/file_bytes.h"
+#include "support/native_names.h"
 
 namespace qinghe {
 namespace {
@@ -271,7 +272,7 @@ TEST_F(ShopSessionTest, ShopsCollectedInARowShareListAndCount) {
     collect("alpha.tmall.com");
     EXPECT_EQ(session.link_count(), 8);
 
-    // "清空" empties both boxes; the count goes on, and the shop's items
+    // qinghe::test_support::u8path("清空") empties both boxes; the count goes on, and the shop's items
     // can be listed again.
     session.clear_shop_links();
     EXPECT_TRUE(controls.address.empty());

@@ -1,7 +1,8 @@
+#include "support/native_names.h"
+#include "support/test_platform.h"
 #include "window/outcome_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,9 +25,8 @@ const std::set<std::string> kBothFiles = {"淘图报告.csv", "失败地址.txt"
 class ReportFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qinghe-report-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        native = pattern;
+        native = test_support::make_temporary_folder("qinghe-report");
+        ASSERT_FALSE(native.empty());
         ASSERT_TRUE(from_native_path(native.string(), program));
         program += "\\";
     }
@@ -35,7 +35,7 @@ protected:
     std::set<std::string> names() const {
         std::set<std::string> out;
         for (const auto& entry : fs::directory_iterator(native)) {
-            out.insert(entry.path().filename().string());
+            out.insert(qinghe::test_support::utf8_string(entry.path().filename()));
         }
         return out;
     }

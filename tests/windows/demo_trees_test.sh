@@ -1,0 +1,59 @@
+#!/bin/sh
+# The demo harvested by the Windows runner under Wine gives the same files as
+# the Linux runner: both trees compared byte for byte from the Linux side,
+# apart from the date-time folder names and the CSV time stamps. The Windows
+# run saves into a folder named with characters whose GBK second byte is
+# 0x5C (運 DF 5C, 錦 E5 5C), which the Windows side must keep whole.
+#   demo_trees_test.sh LINUX_CLI WINDOWS_CLI WORK_FOLDER
+set -eu
+linux_cli="$1"
+windows_cli="$2"
+work="$3"
+rm -rf "$work"
+mkdir -p "$work/linux" "$work/運錦"
+
+"$linux_cli" --demo --save "$work/linux" >"$work/linux.log" 2>&1
+wine "$windows_cli" --demo --save "Z:$work/運錦" >"$work/windows.log" 2>&1 </dev/null
+
+# The trees with their date-time names (14 digits) made alike.
+normalized_listing() {
+  (cd "$1" && find . -mindepth 1 | LC_ALL=C sort | sed -E 's/[0-9]{9,14}/DATETIME/g')
+}
+normalized_listing "$work/linux" >"$work/linux.list"
+normalized_listing "$work/運錦" >"$work/windows.list"
+if ! cmp -s "$work/linux.list" "$work/windows.list"; then
+  echo "the file trees differ:"
+  diff "$work/linux.list" "$work/windows.list" || true
+  exit 1
+fi
+if [ "$(grep -c . "$work/linux.list")" -lt 20 ]; then
+  echo "the Linux demo tree is too small:"
+  cat "$work/linux.list" "$work/linux.log"
+  exit 1
+fi
+# Nothing was written beside the folder named 運錦 (a cut 運 would leave a
+# folder named by its lead byte and put the batch elsewhere).
+if [ "$(ls -A "$work" | LC_ALL=C sort | tr '\n' ' ')" != "linux linux.list linux.log windows.list windows.log 運錦 " ]; then
+  echo "unexpected entries in $work:"
+  ls -A "$work"
+  exit 1
+fi
+
+linux_batch=$(find "$work/linux" -mindepth 1 -maxdepth 1 -type d)
+windows_batch=$(find "$work/運錦" -mindepth 1 -maxdepth 1 -type d)
+failed=0
+(cd "$linux_batch" && find . -type f | LC_ALL=C sort) >"$work/files.list"
+while IFS= read -r file; do
+  case "$file" in
+    *.csv)
+      # The package's time stamps are the moment of the run.
+      a=$(sed -E 's/[0-9]{4}-[0-9]{1,2}-[0-9]{1,2} [0-9]{1,2}:[0-9]{1,2}:[0-9]{1,2}/TIME/g' "$linux_batch/$file" | od -An -tx1)
+      b=$(sed -E 's/[0-9]{4}-[0-9]{1,2}-[0-9]{1,2} [0-9]{1,2}:[0-9]{1,2}:[0-9]{1,2}/TIME/g' "$windows_batch/$file" | od -An -tx1)
+      [ "$a" = "$b" ] || { echo "differs: $file"; failed=1; } ;;
+    *)
+      cmp -s "$linux_batch/$file" "$windows_batch/$file" || { echo "differs: $file"; failed=1; } ;;
+  esac
+done <"$work/files.list"
+rm -f "$work/files.list"
+[ $failed -eq 0 ] || { cat "$work/windows.log"; exit 1; }
+echo "$(grep -c . "$work/linux.list") entries alike"

@@ -40,6 +40,8 @@ export WINEPREFIX="$wine_root/prefix" WINEARCH=win64 HOME="$wine_root/home" TMPD
 export XDG_RUNTIME_DIR="$wine_root/tmp" XDG_CACHE_HOME="$wine_root/home/.cache"
 export XDG_CONFIG_HOME="$wine_root/home/.config" XDG_DATA_HOME="$wine_root/home/.local/share"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Chinese arguments reach the Windows programs intact only from a UTF-8 locale.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 rm -rf "$work"
 mkdir -p "$work/pictures" "$work/save" "$work/shots"
@@ -73,8 +75,11 @@ done
 wineserver -w 2>/dev/null || true
 wine cmd /c exit </dev/null >/dev/null 2>&1
 
+stamp() { echo "$(date +%T) $*"; }
 fail() { echo "FAIL: $*"; import -window root "$work/shots/failure.png" 2>/dev/null || true; exit 1; }
+# probe prints what the window probe says; check only tells by its status.
 probe() { wine "$probe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+check() { wine "$probe" "$@" </dev/null >/dev/null 2>&1; }
 
 # --- 1. a batch from the window ---------------------------------------------
 # Three small pictures of our own (a JPEG, a PNG, a GIF), served on 127.0.0.1.
@@ -90,7 +95,8 @@ port="$(head -n 1 "$work/server.port")"
 # The program offers its current folder as the save folder.
 (cd "$work/save" && exec wine "$program" </dev/null >/dev/null 2>&1) &
 first_pid=$!
-probe wait-window 60 || fail "the window did not appear"
+check wait-window 60 || fail "the window did not appear"
+stamp "the window is up"
 sleep 1
 import -window root "$work/shots/start.png"
 
@@ -108,7 +114,8 @@ for name in a.jpg b.png c.gif; do
 done
 sleep 0.3
 click start
-probe wait-text status "全部下载完毕" 120 || fail "the batch did not finish: $(probe text status)"
+stamp "the batch runs"
+check wait-text status "全部下载完毕" 120 || fail "the batch did not finish: $(probe text status)"
 sleep 0.5
 import -window root "$work/shots/batch-finished.png"
 
@@ -118,21 +125,21 @@ for name in a.jpg b.png c.gif; do
   [ -n "$saved" ] || fail "$name was not saved"
   cmp -s "$saved" "$work/pictures/$name" || fail "$saved differs from $name"
 done
-echo "PASS: a batch from the window saved every picture"
+stamp "PASS: a batch from the window saved every picture"
 
 # --- 2. one copy at a time ----------------------------------------------------
-probe hide
-probe visible && fail "the window did not hide"
+check hide
+check visible && fail "the window did not hide"
 (cd "$work/save" && wine "$program" </dev/null >/dev/null 2>&1; echo $? >"$work/second.status") &
 second=$!
-probe dismiss "青禾提醒您：" 60 || fail "the second copy showed no message"
+check dismiss "青禾提醒您：" 60 || fail "the second copy showed no message"
 for _ in $(seq 100); do [ -s "$work/second.status" ] && break; sleep 0.1; done
 wait "$second" 2>/dev/null || true
 [ "$(cat "$work/second.status" 2>/dev/null)" = 0 ] || fail "the second copy did not end"
-probe visible || fail "the first window did not come forward"
-echo "PASS: a second start brings the first window forward and ends"
+check visible || fail "the first window did not come forward"
+stamp "PASS: a second start brings the first window forward and ends"
 
-probe close
+check close
 for _ in $(seq 100); do kill -0 "$first_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$first_pid" 2>/dev/null && fail "the program did not end on close"
 first_pid=""
@@ -155,7 +162,7 @@ if [ -f "$setup" ]; then
     [ ! -e "$target/$f" ] || fail "the uninstaller left $f"
   done
   [ -f "$target/pictures-of-the-user/a.jpg" ] || fail "the uninstaller removed the user's pictures"
-  echo "PASS: the installer installs silently and the uninstaller keeps the user's pictures"
+  stamp "PASS: the installer installs silently and the uninstaller keeps the user's pictures"
 else
   echo "SKIP: no dist/qinghe-taotu-setup.exe (scripts/package-windows.sh makes it)"
 fi

@@ -54,8 +54,7 @@ RoleClass class_of(const desktop::ControlSpec& spec) {
         case R::CheckBox: return {WC_BUTTONW, child | WS_TABSTOP | BS_AUTOCHECKBOX, 0};
         case R::RadioButton: return {WC_BUTTONW, child | WS_TABSTOP | BS_AUTORADIOBUTTON, 0};
         case R::PushButton: return {WC_BUTTONW, child | WS_TABSTOP | BS_PUSHBUTTON, 0};
-        case R::FolderBox:
-            return {WC_EDITW, child | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+        case R::FolderBox: return {WC_EDITW, child | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
         case R::PicturePanel: return {WC_STATICW, child | SS_OWNERDRAW | SS_NOTIFY, 0};
         case R::ListBox:
             return {WC_EDITW,
@@ -120,10 +119,10 @@ bool DesktopFrame::create() {
     const desktop::WindowFrame frame = desktop::main_window_frame();
     RECT r{0, 0, scaled(frame.width), scaled(frame.height)};
     AdjustWindowRectExForDpi(&r, window_style(), FALSE, 0, m_dpi);
-    m_hwnd = CreateWindowExW(0, kMainWindowClass, widen(desktop::kWindowTitle).c_str(),
-                             window_style(), scaled(frame.left), scaled(frame.top),
-                             r.right - r.left, r.bottom - r.top, nullptr, nullptr, m_instance,
-                             this);
+    m_hwnd =
+        CreateWindowExW(0, kMainWindowClass, widen(desktop::kWindowTitle).c_str(), window_style(),
+                        scaled(frame.left), scaled(frame.top), r.right - r.left, r.bottom - r.top,
+                        nullptr, nullptr, m_instance, this);
     if (!m_hwnd) return false;
     m_wake_target->store(m_hwnd);
     m_taskbar_created = RegisterWindowMessageW(L"TaskbarCreated");
@@ -148,10 +147,10 @@ void DesktopFrame::create_controls() {
         std::wstring caption = with_crlf(widen(spec.caption));
         if (spec.control == desktop::Control::CounterLabel)
             caption = gbk_to_wide(kCounterRestingText);
-        HWND h = CreateWindowExW(rc.ex_style, rc.window_class, caption.c_str(), rc.style, 0, 0, 0,
-                                 0, m_hwnd,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(control_id(spec.control))),
-                                 m_instance, nullptr);
+        HWND h = CreateWindowExW(
+            rc.ex_style, rc.window_class, caption.c_str(), rc.style, 0, 0, 0, 0, m_hwnd,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(control_id(spec.control))), m_instance,
+            nullptr);
         m_controls[spec.control] = h;
         if (spec.role == desktop::ControlRole::CheckBox ||
             spec.role == desktop::ControlRole::RadioButton)
@@ -169,10 +168,15 @@ void DesktopFrame::create_controls() {
                               reinterpret_cast<DWORD_PTR>(this));
         }
     }
-    // Plain labels lie under the controls they border: the address label's
-    // box reaches under the address box. Otherwise a later control lies on
-    // an earlier one, as in the Qt window.
-    for (const desktop::ControlSpec& spec : desktop::main_window_controls())
+    // A later control lies on an earlier one, as in the Qt window (a new
+    // child window goes under its older siblings, so the order is turned);
+    // plain labels lie under everything, so the address label's box reaches
+    // under the address box. Tab follows the model's order (translate_key).
+    const auto& specs = desktop::main_window_controls();
+    for (const desktop::ControlSpec& spec : specs)
+        SetWindowPos(control(spec.control), HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (const desktop::ControlSpec& spec : specs)
         if (spec.role == desktop::ControlRole::Label)
             SetWindowPos(control(spec.control), HWND_BOTTOM, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -236,8 +240,7 @@ void DesktopFrame::append_to_edit(HWND edit, const std::wstring& text) {
     SendMessageW(edit, EM_SCROLLCARET, 0, 0);
 }
 
-LRESULT CALLBACK DesktopFrame::window_proc(HWND hwnd, UINT message, WPARAM wparam,
-                                           LPARAM lparam) {
+LRESULT CALLBACK DesktopFrame::window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
         auto* self = static_cast<DesktopFrame*>(create->lpCreateParams);
@@ -277,8 +280,8 @@ LRESULT DesktopFrame::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         }
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORSTATIC: {
-            if (HBRUSH brush = control_colour(reinterpret_cast<HDC>(wparam),
-                                              reinterpret_cast<HWND>(lparam)))
+            if (HBRUSH brush =
+                    control_colour(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam)))
                 return reinterpret_cast<LRESULT>(brush);
             break;
         }
@@ -338,12 +341,8 @@ HBRUSH DesktopFrame::control_colour(HDC dc, HWND control_window) {
     if (c == desktop::Control::None) return nullptr;
     const desktop::ControlSpec& spec = desktop::control_spec(c);
     switch (spec.colour) {
-        case desktop::BoxColour::White:
-            SetBkColor(dc, kWhite);
-            return m_white_brush;
-        case desktop::BoxColour::Grey:
-            SetBkColor(dc, kGrey);
-            return m_grey_brush;
+        case desktop::BoxColour::White: SetBkColor(dc, kWhite); return m_white_brush;
+        case desktop::BoxColour::Grey: SetBkColor(dc, kGrey); return m_grey_brush;
         case desktop::BoxColour::Default: break;
     }
     if (spec.role == desktop::ControlRole::Hyperlink) {
@@ -390,7 +389,32 @@ bool DesktopFrame::translate_key(MSG& msg) {
         request_stop(*m_main_window);
         return true;
     }
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) return IsDialogMessageW(m_hwnd, &msg);
+    const desktop::ControlRole focused_role =
+        desktop::control_spec(control_of_id(GetDlgCtrlID(GetFocus()))).role;
+    const bool in_multi_line_box = focused_role == desktop::ControlRole::AddressBox ||
+                                   focused_role == desktop::ControlRole::ListBox;
+    // In a multi-line box Tab is a character, as in the Qt window's boxes.
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && !in_multi_line_box) {
+        // Tab walks the controls in the model's order (Shift+Tab backwards),
+        // which is not their stacking order here.
+        std::vector<HWND> stops;
+        for (const desktop::ControlSpec& spec : desktop::main_window_controls()) {
+            HWND h = control(spec.control);
+            if ((GetWindowLongW(h, GWL_STYLE) & WS_TABSTOP) && IsWindowEnabled(h) &&
+                IsWindowVisible(h))
+                stops.push_back(h);
+        }
+        if (stops.empty()) return true;
+        const bool backwards = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        const auto at = std::find(stops.begin(), stops.end(), GetFocus());
+        size_t next = 0;
+        if (at != stops.end()) {
+            const size_t i = static_cast<size_t>(at - stops.begin());
+            next = backwards ? (i + stops.size() - 1) % stops.size() : (i + 1) % stops.size();
+        }
+        SetFocus(stops[next]);
+        return true;
+    }
     return false;
 }
 

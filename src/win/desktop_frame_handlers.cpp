@@ -52,8 +52,7 @@ void add_entries(HMENU menu, const std::vector<desktop::MenuEntry>& entries) {
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
             continue;
         }
-        AppendMenuW(menu, MF_STRING | (e.enabled ? 0 : MF_GRAYED), i + 1,
-                    widen(e.caption).c_str());
+        AppendMenuW(menu, MF_STRING | (e.enabled ? 0 : MF_GRAYED), i + 1, widen(e.caption).c_str());
     }
 }
 
@@ -130,9 +129,8 @@ void DesktopFrame::on_label_clicked(desktop::Control c) {
 }
 
 void DesktopFrame::on_browse() {
-    const std::wstring folder =
-        pick_folder(m_hwnd, widen(desktop::kFolderPickerTitle),
-                    window_text(control(desktop::Control::SaveFolderBox)));
+    const std::wstring folder = pick_folder(m_hwnd, widen(desktop::kFolderPickerTitle),
+                                            window_text(control(desktop::Control::SaveFolderBox)));
     if (folder.empty()) return;
     if (!desktop::gbk_can_hold(narrow(folder))) {
         // The core keeps paths as GBK text; a name it cannot hold is refused
@@ -144,9 +142,8 @@ void DesktopFrame::on_browse() {
 }
 
 void DesktopFrame::on_shop_links() {
-    run_shop_link_dialog(m_instance, m_hwnd, m_dpi, [this](const Text& links) {
-        set_address_text(links);
-    });
+    run_shop_link_dialog(m_instance, m_hwnd, m_dpi,
+                         [this](const Text& links) { set_address_text(links); });
 }
 
 void DesktopFrame::open_help() {
@@ -164,9 +161,9 @@ void DesktopFrame::track_menu(const std::vector<desktop::MenuEntry>& entries, PO
     // The window must be in front for the menu to close when the user
     // clicks elsewhere (the tray icon's menu above all).
     SetForegroundWindow(m_hwnd);
-    const UINT chosen = static_cast<UINT>(TrackPopupMenu(
-        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_TOPALIGN | align, at.x, at.y, 0, m_hwnd,
-        nullptr));
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_TOPALIGN | align, at.x, at.y, 0,
+                       m_hwnd, nullptr));
     PostMessageW(m_hwnd, WM_NULL, 0, 0);
     DestroyMenu(menu);
     if (chosen >= 1 && chosen <= entries.size()) run_menu_entry(entries[chosen - 1]);
@@ -216,9 +213,9 @@ void DesktopFrame::show_address_box_menu(POINT screen) {
     add_entries(menu, entries);
 
     SetForegroundWindow(m_hwnd);
-    const UINT chosen = static_cast<UINT>(TrackPopupMenu(
-        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, screen.x, screen.y,
-        0, m_hwnd, nullptr));
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN,
+                       screen.x, screen.y, 0, m_hwnd, nullptr));
     DestroyMenu(menu);
     switch (chosen) {
         case kEditUndo: SendMessageW(box, WM_UNDO, 0, 0); break;
@@ -286,7 +283,8 @@ void DesktopFrame::on_drop(HDROP drop) {
             // The focus comes first: it removes the placeholder text.
             SetFocus(box);
             const Text before = address_text();
-            const Text after = desktop::text_with_appended_line(before, wide_to_gbk(widen(dropped)));
+            const Text after =
+                desktop::text_with_appended_line(before, wide_to_gbk(widen(dropped)));
             append_to_edit(box, gbk_to_wide(after.substr(before.size())));
             break;
         }
@@ -342,8 +340,7 @@ void DesktopFrame::bring_forward() {
     BringWindowToTop(m_hwnd);
 }
 
-void DesktopFrame::handle_instance_requests(
-    const std::vector<desktop::InstanceRequest>& requests) {
+void DesktopFrame::handle_instance_requests(const std::vector<desktop::InstanceRequest>& requests) {
     for (const desktop::InstanceRequest& request : requests) {
         switch (request.kind) {
             case desktop::InstanceRequestKind::BringForward: bring_forward(); break;
@@ -382,8 +379,8 @@ LRESULT CALLBACK DesktopFrame::address_box_proc(HWND hwnd, UINT message, WPARAM 
     return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
-LRESULT CALLBACK DesktopFrame::list_box_proc(HWND hwnd, UINT message, WPARAM wparam,
-                                             LPARAM lparam, UINT_PTR /*id*/, DWORD_PTR /*data*/) {
+LRESULT CALLBACK DesktopFrame::list_box_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                             UINT_PTR /*id*/, DWORD_PTR /*data*/) {
     // A double click empties the file list box (and the style-sheet box,
     // which stays empty anyway).
     if (message == WM_LBUTTONDBLCLK) {

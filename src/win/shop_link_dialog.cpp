@@ -25,7 +25,9 @@ class ShopLinkDialog : public ShopControls {
 public:
     ShopLinkDialog(HINSTANCE instance, HWND owner, UINT dpi,
                    std::function<void(const Text&)> accept_links)
-        : m_instance(instance), m_owner(owner), m_dpi(dpi),
+        : m_instance(instance),
+          m_owner(owner),
+          m_dpi(dpi),
           m_accept_links(std::move(accept_links)) {}
 
     ~ShopLinkDialog() override {
@@ -152,7 +154,8 @@ private:
 
     std::wstring text_of(HWND h) const {
         std::wstring text(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
-        text.resize(static_cast<size_t>(GetWindowTextW(h, text.data(), static_cast<int>(text.size()))));
+        text.resize(
+            static_cast<size_t>(GetWindowTextW(h, text.data(), static_cast<int>(text.size()))));
         return text;
     }
 
@@ -169,7 +172,10 @@ private:
             DWORD style = WS_CHILD | (spec.visible ? WS_VISIBLE : 0);
             DWORD ex_style = 0;
             switch (spec.role) {
-                case R::PushButton: cls = WC_BUTTONW; style |= WS_TABSTOP | BS_PUSHBUTTON; break;
+                case R::PushButton:
+                    cls = WC_BUTTONW;
+                    style |= WS_TABSTOP | BS_PUSHBUTTON;
+                    break;
                 case R::FolderBox:
                     cls = WC_EDITW;
                     style |= WS_TABSTOP | ES_AUTOHSCROLL;
@@ -177,8 +183,8 @@ private:
                     break;
                 case R::ListBox:
                     cls = WC_EDITW;
-                    style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL |
-                             WS_HSCROLL;
+                    style |=
+                        ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL;
                     ex_style = WS_EX_CLIENTEDGE;
                     break;
                 case R::ProgressBar: cls = PROGRESS_CLASSW; break;
@@ -188,7 +194,8 @@ private:
             HWND h = CreateWindowExW(
                 ex_style, cls, caption.c_str(), style, scaled(spec.rect.left),
                 scaled(spec.rect.top), scaled(spec.rect.width), scaled(spec.rect.height), m_hwnd,
-                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdBase + static_cast<int>(spec.control))),
+                reinterpret_cast<HMENU>(
+                    static_cast<INT_PTR>(kIdBase + static_cast<int>(spec.control))),
                 m_instance, nullptr);
             SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);
             if (spec.role == R::ProgressBar) SendMessageW(h, PBM_SETRANGE32, 0, 100);

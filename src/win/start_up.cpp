@@ -57,8 +57,9 @@ void install_message_handler(const std::shared_ptr<MainWindow>& window, DWORD wi
         if (auto target = weak.lock(); target && !target->is_closed())
             return target->show_message(text, style, caption);
         if (GetCurrentThreadId() == window_thread)
-            return show_message_box(gbk_to_wide(text),
-                                    gbk_to_wide(caption.empty() ? default_message_caption() : caption));
+            return show_message_box(
+                gbk_to_wide(text),
+                gbk_to_wide(caption.empty() ? default_message_caption() : caption));
         return 1;
     });
 }
@@ -82,12 +83,11 @@ bool run_start_up_steps(DesktopFrame& frame, InstanceGuard& guard) {
                 frame.set_work_folder(default_work_folder());
                 break;
             case desktop::StartStep::CheckForUpdate:
-                desktop::check_for_update(frame.shared_main_window(),
-                                          std::string(desktop::kUpdateAddress), [] {
-                                              qinghe::show_message(
-                                                  gbk_text(desktop::kUpdateMessage));
-                                              open_address(widen(desktop::kHomePage));
-                                          });
+                desktop::check_for_update(
+                    frame.shared_main_window(), std::string(desktop::kUpdateAddress), [] {
+                        qinghe::show_message(gbk_text(desktop::kUpdateMessage));
+                        open_address(widen(desktop::kHomePage));
+                    });
                 break;
             case desktop::StartStep::ChooseSaveFolder:
                 frame.set_save_folder(widen(desktop::default_save_folder(

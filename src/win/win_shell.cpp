@@ -20,8 +20,8 @@ std::wstring pick_folder(HWND owner, const std::wstring& title, const std::wstri
     dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
     dialog->SetTitle(title.c_str());
     IShellItem* start = nullptr;
-    if (!start_folder.empty() &&
-        SUCCEEDED(SHCreateItemFromParsingName(start_folder.c_str(), nullptr, IID_PPV_ARGS(&start)))) {
+    if (!start_folder.empty() && SUCCEEDED(SHCreateItemFromParsingName(
+                                     start_folder.c_str(), nullptr, IID_PPV_ARGS(&start)))) {
         dialog->SetFolder(start);
         start->Release();
     }

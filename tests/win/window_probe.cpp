@@ -12,6 +12,8 @@
 // CONTROL is one of the names below. Exit status 0 on success.
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -22,14 +24,6 @@ namespace {
 
 constexpr DWORD kPollMs = 100;
 
-std::wstring widen(const char* utf8) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, out.data(), n);
-    out.resize(static_cast<size_t>(n > 0 ? n - 1 : 0));
-    return out;
-}
-
 void print_utf8(const std::wstring& text) {
     const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
                                       nullptr, 0, nullptr, nullptr);
@@ -38,8 +32,8 @@ void print_utf8(const std::wstring& text) {
                         nullptr, nullptr);
     out += '\n';
     DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()),
-              &written, nullptr);
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()), &written,
+              nullptr);
 }
 
 HWND main_window() { return FindWindowW(qinghe::win::kMainWindowClass, nullptr); }
@@ -86,10 +80,18 @@ bool poll(const char* seconds, Check check) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
+    // The texts to look for come as UTF-16 from the command line itself: the
+    // narrow arguments pass through the system code page, which may not hold
+    // them.
+    int wide_count = 0;
+    LPWSTR* wide_argv = CommandLineToArgvW(GetCommandLineW(), &wide_count);
+    auto wide_argument = [&](int i) {
+        return (wide_argv && i < wide_count) ? std::wstring(wide_argv[i]) : std::wstring();
+    };
     const std::string command = argv[1];
     if (command == "wait-window" && argc == 3)
         return poll(argv[2], [] { return main_window() && IsWindowVisible(main_window()); }) ? 0
-                                                                                              : 1;
+                                                                                             : 1;
     if (command == "center" && argc == 3) {
         HWND h = control(argv[2]);
         RECT r;
@@ -105,7 +107,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "wait-text" && argc == 5) {
-        const std::wstring wanted = widen(argv[3]);
+        const std::wstring wanted = wide_argument(3);
         const char* number = argv[2];
         return poll(argv[4],
                     [&] {
@@ -119,7 +121,7 @@ int main(int argc, char** argv) {
     if (command == "visible") return main_window() && IsWindowVisible(main_window()) ? 0 : 1;
     if (command == "close") return PostMessageW(main_window(), WM_CLOSE, 0, 0) ? 0 : 1;
     if (command == "dismiss" && argc == 4) {
-        const std::wstring caption = widen(argv[2]);
+        const std::wstring caption = wide_argument(2);
         return poll(argv[3],
                     [&] {
                         HWND box = FindWindowW(L"#32770", caption.c_str());

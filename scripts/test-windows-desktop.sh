@@ -154,10 +154,22 @@ if [ -f "$setup" ]; then
   for f in qinghe-taotu.exe qinghe-taotu-cli.exe pvtk7_help.chm uninstall.exe; do
     [ -f "$target/$f" ] || fail "the installer did not install $f"
   done
+  shortcuts() {
+    for user in "$WINEPREFIX/drive_c/users/"*; do
+      for link in "$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/青禾淘图/青禾淘图.lnk" \
+        "$user/Desktop/青禾淘图.lnk"; do
+        [ -e "$link" ] && echo "$link"
+      done
+    done
+    true
+  }
+  [ "$(shortcuts | wc -l)" -eq 2 ] || fail "the installer made no Start menu and desktop shortcuts"
   mkdir -p "$target/pictures-of-the-user"
   echo keep >"$target/pictures-of-the-user/a.jpg"
-  wine "$target/uninstall.exe" /S "_?=$target_windows" </dev/null >/dev/null 2>&1
+  # The uninstaller copies itself away and runs from there; wait for it.
+  wine "$target/uninstall.exe" /S </dev/null >/dev/null 2>&1
   wineserver -w 2>/dev/null || true
+  [ "$(shortcuts | wc -l)" -eq 0 ] || fail "the uninstaller left shortcuts"
   for f in qinghe-taotu.exe qinghe-taotu-cli.exe pvtk7_help.chm uninstall.exe; do
     [ ! -e "$target/$f" ] || fail "the uninstaller left $f"
   done

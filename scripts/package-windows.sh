@@ -5,15 +5,19 @@
 #
 #   ./scripts/package-windows.sh
 #
-# Builds the programs first with scripts/build-windows.sh (BUILD_DIR, default
-# build-windows).
+# Builds the programs first: in BUILD_DIR (default build-windows) as it is
+# configured, or with scripts/build-windows.sh when it is not configured yet.
 set -eu
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 BUILD_DIR="${BUILD_DIR:-build-windows}"
 build="$root/$BUILD_DIR"
 
-BUILD_TARGETS="qinghe-taotu qinghe-taotu-cli" ./scripts/build-windows.sh >/dev/null
+if [ -f "$build/CMakeCache.txt" ]; then
+  cmake --build "$build" -j"$(nproc)" --target qinghe-taotu qinghe-taotu-cli >/dev/null
+else
+  BUILD_TARGETS="qinghe-taotu qinghe-taotu-cli" ./scripts/build-windows.sh >/dev/null
+fi
 
 stage="$build/package"
 rm -rf "$stage"

@@ -12,7 +12,8 @@
 #
 # Expects scripts/test-windows.sh's builds (BUILD_DIR, default build-windows,
 # built with --tests, and BUILD_DIR/linux-side); scripts/test-windows.sh runs
-# this script last. Screenshots go to BUILD_DIR/desktop-test/.
+# this script last. Screenshots go to BUILD_DIR/desktop-test/shots/ (window.png
+# is the finished batch, as docs/windows-main-window.png shows it).
 #
 # Chinese captions need a CJK font in Wine: the FontLink entries below are
 # made in the test prefix only, never by the shipped program.
@@ -118,6 +119,8 @@ stamp "the batch runs"
 check wait-text status "全部下载完毕" 120 || fail "the batch did not finish: $(probe text status)"
 sleep 0.5
 import -window root "$work/shots/batch-finished.png"
+# The window alone, for docs/windows-main-window.png.
+convert "$work/shots/batch-finished.png" -crop "$(probe client-area)" +repage "$work/shots/window.png"
 
 # Every picture is in the save folder, byte for byte.
 for name in a.jpg b.png c.gif; do

@@ -4,6 +4,8 @@
 //
 //   window_probe wait-window SECONDS
 //   window_probe center CONTROL          prints "X Y" (screen pixels)
+//   window_probe client-area             prints "WIDTHxHEIGHT+X+Y" of the main window's
+//                                        client area on the screen (an ImageMagick crop)
 //   window_probe text CONTROL            prints the control's text (UTF-8)
 //   window_probe wait-text CONTROL TEXT SECONDS
 //   window_probe hide | visible | close
@@ -98,6 +100,15 @@ int main(int argc, char** argv) {
         if (!h || !GetWindowRect(h, &r)) return 1;
         print_utf8(std::to_wstring((r.left + r.right) / 2) + L" " +
                    std::to_wstring((r.top + r.bottom) / 2));
+        return 0;
+    }
+    if (command == "client-area") {
+        HWND w = main_window();
+        RECT r;
+        POINT origin{0, 0};
+        if (!w || !GetClientRect(w, &r) || !ClientToScreen(w, &origin)) return 1;
+        print_utf8(std::to_wstring(r.right) + L"x" + std::to_wstring(r.bottom) + L"+" +
+                   std::to_wstring(origin.x) + L"+" + std::to_wstring(origin.y));
         return 0;
     }
     if (command == "text" && argc == 3) {

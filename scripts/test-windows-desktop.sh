@@ -5,7 +5,8 @@
 #      checked byte for byte, a screenshot saved;
 #   2. the single-instance guard: a second start brings the hidden first
 #      window forward, says so and ends;
-#   3. the installer: a silent install into a temporary folder and the
+#   3. at 150 %: the window and its fonts are laid out for the larger scale;
+#   4. the installer: a silent install into a temporary folder and the
 #      uninstaller (when dist/qinghe-taotu-setup.exe exists).
 #
 #   ./scripts/test-windows-desktop.sh
@@ -62,7 +63,7 @@ display=90
 while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
   display=$((display + 1))
 done
-Xvfb ":$display" -screen 0 1280x800x24 -nolock -nolisten tcp -nolisten unix >/dev/null 2>&1 &
+Xvfb ":$display" -screen 0 1920x1200x24 -nolock -nolisten tcp -nolisten unix >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$display"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
@@ -147,7 +148,31 @@ for _ in $(seq 100); do kill -0 "$first_pid" 2>/dev/null || break; sleep 0.1; do
 kill -0 "$first_pid" 2>/dev/null && fail "the program did not end on close"
 first_pid=""
 
-# --- 3. the installer -----------------------------------------------------------
+# --- 3. at 150 % -------------------------------------------------------------
+# Per-monitor DPI awareness: at 144 dots per inch the window and its controls
+# are laid out half as large again (1068 x 648 becomes 1602 x 972), with
+# fonts of that size, instead of a blurred 96-dpi bitmap.
+desktop_key='HKCU\Control Panel\Desktop'
+wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+wineserver -k 2>/dev/null || true
+(cd "$work/save" && exec wine "$program" </dev/null >/dev/null 2>&1) &
+first_pid=$!
+check wait-window 60 || fail "the window did not appear at 150 %"
+area="$(probe client-area)"
+sleep 0.5
+convert x:root -crop "$area" +repage "$work/shots/window-150.png" 2>/dev/null ||
+  import -window root "$work/shots/window-150.png"
+check close
+for _ in $(seq 100); do kill -0 "$first_pid" 2>/dev/null || break; sleep 0.1; done
+first_pid=""
+wine reg delete "$desktop_key" /v LogPixels /f >/dev/null 2>&1
+wineserver -k 2>/dev/null || true
+case "$area" in
+  1602x972+*) stamp "PASS: at 150 % the window is laid out at 1602 x 972" ;;
+  *) fail "at 150 % the client area is $area, not 1602x972" ;;
+esac
+
+# --- 4. the installer -----------------------------------------------------------
 setup="$root/dist/qinghe-taotu-setup.exe"
 if [ -f "$setup" ]; then
   target="$work/installed"

@@ -131,6 +131,16 @@ for name in a.jpg b.png c.gif; do
 done
 stamp "PASS: a batch from the window saved every picture"
 
+# A click on the tips panel writes the help file into the per-user folder and
+# opens it with the system's viewer.
+help_file="$(find "$WINEPREFIX/drive_c/users" -path '*AppData/Roaming/qinghe-taotu' -type d | head -n 1)/pvtk7_help.chm"
+rm -f "$help_file"
+click tips
+for _ in $(seq 100); do [ -s "$help_file" ] && break; sleep 0.1; done
+sleep 0.5
+cmp -s "$help_file" "$build/src/win/help/pvtk7_help.chm" || fail "the help file was not written whole"
+stamp "PASS: the tips panel writes and opens the help file"
+
 # --- 2. one copy at a time ----------------------------------------------------
 check hide
 check visible && fail "the window did not hide"

@@ -52,6 +52,7 @@ constexpr ControlName kControlNames[] = {
     {"counter", qinghe::desktop::Control::CounterLabel},
     {"files", qinghe::desktop::Control::FileListBox},
     {"folder", qinghe::desktop::Control::SaveFolderBox},
+    {"tips", qinghe::desktop::Control::TipsPanel},
 };
 
 HWND control(const char* name) {

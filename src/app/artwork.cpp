@@ -67,8 +67,7 @@ QPixmap paint_support_picture() {
     QFont body;
     body.setPixelSize(16);
     p.setFont(body);
-    p.drawText(QRect(24, 104, 272, 26), Qt::AlignCenter,
-               from_utf8(desktop::kPictureLine1));
+    p.drawText(QRect(24, 104, 272, 26), Qt::AlignCenter, from_utf8(desktop::kPictureLine1));
     p.drawText(QRect(24, 132, 272, 26), Qt::AlignCenter, from_utf8(desktop::kPictureLine2));
     body.setPixelSize(13);
     p.setFont(body);

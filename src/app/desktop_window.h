@@ -11,6 +11,7 @@
 
 #include "desktop/main_window_layout.h"
 #include "desktop/menus.h"
+#include "desktop/nested_drain.h"
 #include "window/main_window.h"
 
 class QCheckBox;
@@ -133,8 +134,7 @@ private:
     void drop_text(const QString& dropped);
 
     std::shared_ptr<MainWindow> m_main_window;
-    bool m_draining = false;
-    bool m_drain_again = false;
+    desktop::NestedDrain m_drain;
     QString m_work_folder;
 
     AddressBox* m_address_box = nullptr;

@@ -353,20 +353,7 @@ HBRUSH DesktopFrame::control_colour(HDC dc, HWND control_window) {
     return nullptr;
 }
 
-void DesktopFrame::drain_window_thread() {
-    // A message box shown by queued work runs a nested message loop, in which
-    // another wake may arrive; the outer drain picks that work up instead.
-    if (m_draining) {
-        m_drain_again = true;
-        return;
-    }
-    m_draining = true;
-    do {
-        m_drain_again = false;
-        m_main_window->window_thread().drain();
-    } while (m_drain_again && !m_main_window->is_closed());
-    m_draining = false;
-}
+void DesktopFrame::drain_window_thread() { m_drain.drain(*m_main_window); }
 
 void DesktopFrame::on_close() {
     if (m_closing) return;

@@ -13,6 +13,7 @@
 #include "desktop/desktop_texts.h"
 #include "desktop/main_window_layout.h"
 #include "desktop/menus.h"
+#include "desktop/nested_drain.h"
 #include "desktop/single_instance_rules.h"
 #include "window/main_window.h"
 
@@ -105,8 +106,7 @@ private:
     HWND m_hwnd = nullptr;
     std::shared_ptr<MainWindow> m_main_window;
     std::shared_ptr<std::atomic<HWND>> m_wake_target;
-    bool m_draining = false;
-    bool m_drain_again = false;
+    desktop::NestedDrain m_drain;
     bool m_closing = false;
     std::wstring m_work_folder;
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;

@@ -19,7 +19,8 @@ add_library(CURL::libcurl INTERFACE IMPORTED)
 target_include_directories(CURL::libcurl SYSTEM INTERFACE ${QINGHE_WINDOWS_DEPS}/curl/include)
 target_compile_definitions(CURL::libcurl INTERFACE CURL_STATICLIB)
 target_link_libraries(CURL::libcurl INTERFACE ${QINGHE_WINDOWS_DEPS}/curl/lib/libcurl.a
-                      /usr/${QINGHE_MINGW_TRIPLET}/lib/libz.a ws2_32 crypt32 secur32 bcrypt advapi32)
+                      /usr/${QINGHE_MINGW_TRIPLET}/lib/libz.a ws2_32 wldap32 crypt32 secur32 bcrypt
+                      advapi32)
 
 add_library(Boost::regex INTERFACE IMPORTED)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)

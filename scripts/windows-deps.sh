@@ -57,22 +57,23 @@ if [ ! -d "$DEPS/boost/usr/include/boost" ]; then
 fi
 
 # libcurl, static, Schannel: the transfer code stays the same on both systems.
-if [ ! -f "$DEPS/curl/lib/libcurl.a" ]; then
+# Every protocol of Debian's own build stays in, so that a redirect to any
+# other scheme is refused by the transfer code's allowed list alike on both.
+curl_options="--host=$HOST --disable-shared --enable-static --with-schannel --with-zlib=/usr/$HOST
+  --without-libpsl --without-brotli --without-zstd --without-libidn2 --without-nghttp2
+  --without-librtmp --without-libssh2 --disable-manual --enable-ipv6 --enable-threaded-resolver"
+if [ ! -f "$DEPS/curl/lib/libcurl.a" ] || [ "$(cat "$DEPS/curl/options" 2>/dev/null)" != "$curl_options" ]; then
   rm -rf "$DEPS/curl-src" "$DEPS/curl"
   mkdir -p "$DEPS/curl-src"
   started=$(date +%s)
   (cd "$DEPS/curl-src" && private_apt source --download-only curl &&
     dpkg-source --no-check -x curl_*.dsc source)
+  # shellcheck disable=SC2086 # the options are words
   (cd "$DEPS/curl-src/source" &&
-    ./configure --host=$HOST --prefix="$DEPS/curl" --disable-shared --enable-static \
-      --with-schannel --with-zlib=/usr/$HOST --without-libpsl --without-brotli --without-zstd \
-      --without-libidn2 --without-nghttp2 --without-librtmp --without-libssh2 --disable-ldap \
-      --disable-ldaps --disable-rtsp --disable-dict --disable-telnet --disable-tftp --disable-pop3 \
-      --disable-imap --disable-smtp --disable-gopher --disable-mqtt --disable-smb --disable-ftp \
-      --disable-file --disable-manual --disable-docs --enable-ipv6 --enable-threaded-resolver \
-      CFLAGS=-O2 >configure.log &&
+    ./configure $curl_options --prefix="$DEPS/curl" CFLAGS=-O2 >configure.log &&
     make -j"$(nproc)" -C lib >make.log && make -C lib install >/dev/null &&
     make -C include install >/dev/null)
+  printf '%s' "$curl_options" >"$DEPS/curl/options"
   echo "libcurl for Windows built in $(($(date +%s) - started)) s"
   rm -rf "$DEPS/curl-src"
 fi

@@ -41,10 +41,9 @@ bool CharsetConverter::convert(std::string_view& in, std::string& out) {
         size_t target_left = sizeof buffer;
         // With nothing left, a call without input returns a stateful target
         // to its initial state.
-        const size_t result = in.empty()
-                                  ? iconv(m_state->handle, nullptr, nullptr, &target, &target_left)
-                                  : iconv(m_state->handle, &source, &source_left, &target,
-                                          &target_left);
+        const size_t result =
+            in.empty() ? iconv(m_state->handle, nullptr, nullptr, &target, &target_left)
+                       : iconv(m_state->handle, &source, &source_left, &target, &target_left);
         const int error = errno;
         out.append(buffer, static_cast<size_t>(target - buffer));
         const bool was_empty = in.empty();

@@ -24,11 +24,11 @@ Form form_of(std::string_view name) {
         Form form;
     };
     static constexpr Named kNames[] = {
-        {"GBK", {Charset::Gbk, false}},         {"CP936", {Charset::Gbk, false}},
-        {"UTF-8", {Charset::Utf8, false}},      {"UCS-2BE", {Charset::Ucs2, true}},
-        {"UCS-2LE", {Charset::Ucs2, false}},    {"UTF-16BE", {Charset::Utf16, true}},
-        {"UTF-16LE", {Charset::Utf16, false}},  {"UCS-4BE", {Charset::Utf32, true}},
-        {"UCS-4LE", {Charset::Utf32, false}},   {"UTF-32BE", {Charset::Utf32, true}},
+        {"GBK", {Charset::Gbk, false}},        {"CP936", {Charset::Gbk, false}},
+        {"UTF-8", {Charset::Utf8, false}},     {"UCS-2BE", {Charset::Ucs2, true}},
+        {"UCS-2LE", {Charset::Ucs2, false}},   {"UTF-16BE", {Charset::Utf16, true}},
+        {"UTF-16LE", {Charset::Utf16, false}}, {"UCS-4BE", {Charset::Utf32, true}},
+        {"UCS-4LE", {Charset::Utf32, false}},  {"UTF-32BE", {Charset::Utf32, true}},
         {"UTF-32LE", {Charset::Utf32, false}},
     };
     for (const Named& named : kNames) {
@@ -145,61 +145,52 @@ bool encode_gbk(char32_t c, std::string& out) {
 // One character of `form` at `at`: its length in bytes, 0 when invalid or cut off.
 size_t decode(const Form& form, std::string_view s, size_t at, char32_t& c) {
     switch (form.charset) {
-    case Charset::Gbk:
-        return decode_gbk(s, at, c);
-    case Charset::Utf8:
-        return decode_utf8(s, at, c);
-    case Charset::Ucs2:
-        if (at + 2 > s.size()) return 0;
-        c = unit(s, at, 2, form.big_endian);
-        return is_code_point(c) ? 2 : 0;
-    case Charset::Utf16: {
-        if (at + 2 > s.size()) return 0;
-        const char32_t first = unit(s, at, 2, form.big_endian);
-        if (first < 0xD800 || first > 0xDFFF) {
-            c = first;
-            return 2;
+        case Charset::Gbk: return decode_gbk(s, at, c);
+        case Charset::Utf8: return decode_utf8(s, at, c);
+        case Charset::Ucs2:
+            if (at + 2 > s.size()) return 0;
+            c = unit(s, at, 2, form.big_endian);
+            return is_code_point(c) ? 2 : 0;
+        case Charset::Utf16: {
+            if (at + 2 > s.size()) return 0;
+            const char32_t first = unit(s, at, 2, form.big_endian);
+            if (first < 0xD800 || first > 0xDFFF) {
+                c = first;
+                return 2;
+            }
+            if (first > 0xDBFF || at + 4 > s.size()) return 0;
+            const char32_t second = unit(s, at + 2, 2, form.big_endian);
+            if (second < 0xDC00 || second > 0xDFFF) return 0;
+            c = 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00);
+            return 4;
         }
-        if (first > 0xDBFF || at + 4 > s.size()) return 0;
-        const char32_t second = unit(s, at + 2, 2, form.big_endian);
-        if (second < 0xDC00 || second > 0xDFFF) return 0;
-        c = 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00);
-        return 4;
-    }
-    case Charset::Utf32:
-        if (at + 4 > s.size()) return 0;
-        c = unit(s, at, 4, form.big_endian);
-        return is_code_point(c) ? 4 : 0;
-    case Charset::Unknown:
-        break;
+        case Charset::Utf32:
+            if (at + 4 > s.size()) return 0;
+            c = unit(s, at, 4, form.big_endian);
+            return is_code_point(c) ? 4 : 0;
+        case Charset::Unknown: break;
     }
     return 0;
 }
 
 bool encode(const Form& form, char32_t c, std::string& out) {
     switch (form.charset) {
-    case Charset::Gbk:
-        return encode_gbk(c, out);
-    case Charset::Utf8:
-        encode_utf8(c, out);
-        return true;
-    case Charset::Ucs2:
-        if (c > 0xFFFF) return false;
-        put_unit(out, c, 2, form.big_endian);
-        return true;
-    case Charset::Utf16:
-        if (c > 0xFFFF) {
-            put_unit(out, 0xD800 + ((c - 0x10000) >> 10), 2, form.big_endian);
-            put_unit(out, 0xDC00 + ((c - 0x10000) & 0x3FF), 2, form.big_endian);
-        } else {
+        case Charset::Gbk: return encode_gbk(c, out);
+        case Charset::Utf8: encode_utf8(c, out); return true;
+        case Charset::Ucs2:
+            if (c > 0xFFFF) return false;
             put_unit(out, c, 2, form.big_endian);
-        }
-        return true;
-    case Charset::Utf32:
-        put_unit(out, c, 4, form.big_endian);
-        return true;
-    case Charset::Unknown:
-        break;
+            return true;
+        case Charset::Utf16:
+            if (c > 0xFFFF) {
+                put_unit(out, 0xD800 + ((c - 0x10000) >> 10), 2, form.big_endian);
+                put_unit(out, 0xDC00 + ((c - 0x10000) & 0x3FF), 2, form.big_endian);
+            } else {
+                put_unit(out, c, 2, form.big_endian);
+            }
+            return true;
+        case Charset::Utf32: put_unit(out, c, 4, form.big_endian); return true;
+        case Charset::Unknown: break;
     }
     return false;
 }

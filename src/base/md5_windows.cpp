@@ -3,10 +3,10 @@
 // windows.h first: bcrypt.h needs its types.
 #include <bcrypt.h>
 
+#include <algorithm>
+
 #include "base/encoding.h"
 #include "base/hex_digest.h"
-
-#include <algorithm>
 
 namespace qinghe {
 
@@ -14,7 +14,8 @@ Text md5_hex(std::string_view data) {
     constexpr ULONG kDigestLength = 16;
     unsigned char digest[kDigestLength];
     BCRYPT_ALG_HANDLE algorithm = nullptr;
-    if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_MD5_ALGORITHM, nullptr, 0))) {
+    if (!BCRYPT_SUCCESS(
+            BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_MD5_ALGORITHM, nullptr, 0))) {
         return {};
     }
     BCRYPT_HASH_HANDLE hash = nullptr;
@@ -23,8 +24,9 @@ Text md5_hex(std::string_view data) {
     constexpr size_t kPiece = 1u << 30;
     for (size_t at = 0; ok && at < data.size(); at += kPiece) {
         const size_t n = std::min(kPiece, data.size() - at);
-        ok = BCRYPT_SUCCESS(BCryptHashData(
-            hash, reinterpret_cast<PUCHAR>(const_cast<char*>(data.data() + at)), static_cast<ULONG>(n), 0));
+        ok = BCRYPT_SUCCESS(
+            BCryptHashData(hash, reinterpret_cast<PUCHAR>(const_cast<char*>(data.data() + at)),
+                           static_cast<ULONG>(n), 0));
     }
     ok = ok && BCRYPT_SUCCESS(BCryptFinishHash(hash, digest, kDigestLength, 0));
     if (hash) BCryptDestroyHash(hash);

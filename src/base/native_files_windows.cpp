@@ -65,6 +65,25 @@ bool write_all(HANDLE file, std::string_view data) {
 
 std::atomic<unsigned long> g_temporary_counter{0};
 
+// How long a replacing rename waits for a reader of the old file: Windows
+// refuses to replace a file while someone has it open (a picture viewer, a
+// virus scanner, a reader of the program's own), and such opens are short.
+constexpr int kRenameAttempts = 100;
+constexpr DWORD kRenamePauseMilliseconds = 5;
+
+bool replace_by_rename(const std::wstring& from, const std::wstring& to) {
+    for (int attempt = 0; attempt < kRenameAttempts; ++attempt) {
+        if (MoveFileExW(from.c_str(), to.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return true;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) return false;
+        Sleep(kRenamePauseMilliseconds);
+    }
+    return false;
+}
+
 }  // namespace
 
 char native_separator() { return '\\'; }
@@ -108,10 +127,7 @@ bool replace_native_file(const std::string& folder, const std::string& path,
         }
     }
     ok = file.close_now() && ok;
-    if (ok && MoveFileExW(temporary_name.c_str(), system_name(path).c_str(),
-                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return true;
-    }
+    if (ok && replace_by_rename(temporary_name, system_name(path))) return true;
     DeleteFileW(temporary_name.c_str());
     return false;
 }

@@ -16,14 +16,13 @@ std::atomic<bool> g_first_request_seen{false};
 
 BOOL WINAPI note_stop_request(DWORD event) {
     switch (event) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-    case CTRL_CLOSE_EVENT:
-        if (g_first_request_seen.exchange(true)) return FALSE;
-        g_stop_requested.store(true);
-        return TRUE;
-    default:
-        return FALSE;
+        case CTRL_C_EVENT:
+        case CTRL_BREAK_EVENT:
+        case CTRL_CLOSE_EVENT:
+            if (g_first_request_seen.exchange(true)) return FALSE;
+            g_stop_requested.store(true);
+            return TRUE;
+        default: return FALSE;
     }
 }
 

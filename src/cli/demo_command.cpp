@@ -45,14 +45,16 @@ int run_demo_command(int argc, char** argv) {
         return 0;
     }
     if (!options.input.empty()) {
-        write_terminal(stderr, "qinghe-taotu-cli --demo: the demo shop brings its own address list\n");
+        write_terminal(stderr,
+                       "qinghe-taotu-cli --demo: the demo shop brings its own address list\n");
         return kExitRefused;
     }
 
     demo::FakeMarket market;
     demo::add_demo_items(market);
     if (!market.start()) {
-        write_terminal(stderr, "qinghe-taotu-cli --demo: cannot serve the demo shop on 127.0.0.1\n");
+        write_terminal(stderr,
+                       "qinghe-taotu-cli --demo: cannot serve the demo shop on 127.0.0.1\n");
         return kExitRefused;
     }
     std::vector<std::string> routes = market.routes();

@@ -38,8 +38,8 @@ bool resolve_save_folder(const std::string& requested, Text& folder, std::string
         return false;
     }
     if (!from_native_path(*path, folder)) {
-        error = "the save folder " + *path +
-                " has a name that GBK cannot hold; choose another folder";
+        error =
+            "the save folder " + *path + " has a name that GBK cannot hold; choose another folder";
         return false;
     }
     return true;

@@ -109,7 +109,8 @@ void TerminalWindow::set_progress(int position) {
     if (m_settings.live_bar) {
         draw_bar();
     } else {
-        write_terminal(m_settings.out, "progress " + std::to_string(shown_position(position)) + "%\n");
+        write_terminal(m_settings.out,
+                       "progress " + std::to_string(shown_position(position)) + "%\n");
         std::fflush(m_settings.out);
     }
 }

@@ -79,7 +79,11 @@ Text server_file_name(std::string_view address) {
 Text local_file_link(std::string_view program_path) {
     // replace_text steps over double-byte characters, so a trail byte 0x5C
     // of a GBK character is not taken for a separator.
-    return join_text({"file://", replace_text(program_path, kSeparator, "/")});
+    Text path = replace_text(program_path, kSeparator, "/");
+    // The path part of the link starts with "/": a drive path ("C:/…", as
+    // the save folder is on Windows) takes one more (file:///C:/…).
+    if (path.empty() || path[0] != '/') path = join_text({"/", path});
+    return join_text({"file://", path});
 }
 
 }  // namespace qinghe

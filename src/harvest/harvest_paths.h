@@ -45,7 +45,8 @@ Text usable_name(std::string_view name, int max_bytes = 160);
 Text server_file_name(std::string_view address);
 
 // The local link that replaces a saved picture's address in a description
-// page: "file://" and the native absolute path, as GBK text.
+// page: "file://" and the native absolute path with "/" separators, as GBK
+// text ("file:///home/u/…", "file:///C:/Users/…").
 Text local_file_link(std::string_view program_path);
 
 }  // namespace qinghe

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "base/local_clock.h"
+
 namespace qinghe {
 namespace {
 
@@ -96,9 +98,7 @@ TEST(NowTest, UsesTheInstalledClock) {
     EXPECT_EQ(show(parts_of(now())), "2013-05-07 09:03:00");
     set_clock({});
     DateTime system = now();
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
+    const std::tm local = local_time_now();
     EXPECT_EQ(year_of(system), local.tm_year + 1900);
     // Whole seconds: the time of day is a whole number of seconds.
     double seconds = (system.days - std::floor(system.days)) * 86400;

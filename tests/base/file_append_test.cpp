@@ -29,10 +29,13 @@ TEST(AppendToFile, AddsToAnExistingFileOnly) {
     EXPECT_TRUE(append_to_file(name, std::string("a\0b\r\n", 5)));
     EXPECT_TRUE(append_to_file(name, ""));
     EXPECT_TRUE(append_to_file(name, "c\r\n"));
-    std::ifstream in(native / qinghe::test_support::u8path("报告.csv"), std::ios::binary);
-    std::ostringstream got;
-    got << in.rdbuf();
-    EXPECT_EQ(got.str(), std::string("head\r\na\0b\r\nc\r\n", 14));
+    {
+        // Closed again before the folder goes (Windows keeps an open file's folder).
+        std::ifstream in(native / qinghe::test_support::u8path("报告.csv"), std::ios::binary);
+        std::ostringstream got;
+        got << in.rdbuf();
+        EXPECT_EQ(got.str(), std::string("head\r\na\0b\r\nc\r\n", 14));
+    }
     EXPECT_FALSE(append_to_file("", "x"));
     fs::remove_all(native);
 }

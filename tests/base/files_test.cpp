@@ -121,7 +121,8 @@ TEST_F(FilesTest, MapsGbkNamesAndSeparators) {
     ASSERT_TRUE(write_file(at(GBK_SHANGHAI "\\" GBK_YUN ".jpg"), "pic"));
     // 運 stays one character: no folder "\xDF" appears.
     EXPECT_EQ(listing(root()), (Names{UTF8_SHANGHAI}));
-    EXPECT_EQ(listing(fs::path(root()) / UTF8_SHANGHAI), (Names{UTF8_YUN ".jpg"}));
+    EXPECT_EQ(listing(fs::path(root()) / test_support::u8path(UTF8_SHANGHAI)),
+              (Names{UTF8_YUN ".jpg"}));
     EXPECT_EQ(read_file(at(GBK_SHANGHAI "\\" GBK_YUN ".jpg")), "pic");
 }
 
@@ -223,7 +224,9 @@ TEST_F(FilesTest, ServerNamesLandInsideTheFolder) {
         const std::string content = "picture " + std::to_string(i);
         ASSERT_TRUE(write_file(at("save\\batch\\" + name), content)) << hostile[i];
         // The file is right there, directly in the folder.
-        EXPECT_EQ(file_bytes(fs::path(root()) / "save" / "batch" / to_native_path(name)), content)
+        EXPECT_EQ(file_bytes(fs::path(root()) / "save" / "batch" /
+                             test_support::u8path(to_native_path(name))),
+                  content)
             << hostile[i];
         expected.insert(to_native_path(name));
     }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "base/native_files.h"
+
 namespace qinghe {
 namespace {
 
@@ -16,19 +18,22 @@ namespace {
 #define UTF8_JIN "\xE9\x8C\xA6"
 #define UTF8_REPLACEMENT "\xEF\xBF\xBD"
 
-TEST(ToNativePath, TurnsSeparatorsAndGbkIntoThePosixForm) {
+TEST(ToNativePath, TurnsSeparatorsAndGbkIntoTheSystemsForm) {
+    // The program's "\\" becomes the system's separator ("/" on POSIX, "\\" on
+    // Windows); a "/" of the program's own stays.
+    const std::string sep(1, native_separator());
     struct Case {
         std::string program;
         std::string native;
     };
     const Case cases[] = {
-        {"/tmp/save\\batch\\1.jpg", "/tmp/save/batch/1.jpg"},
+        {"/tmp/save\\batch\\1.jpg", "/tmp/save" + sep + "batch" + sep + "1.jpg"},
         {"/tmp/" GBK_SHANGHAI "\\" GBK_SHANGHAI ".txt",
-         "/tmp/" UTF8_SHANGHAI "/" UTF8_SHANGHAI ".txt"},
+         "/tmp/" UTF8_SHANGHAI + sep + UTF8_SHANGHAI ".txt"},
         // A backslash that is the second byte of a character stays in it.
-        {"/tmp/" GBK_YUN "\\" GBK_JIN ".jpg", "/tmp/" UTF8_YUN "/" UTF8_JIN ".jpg"},
+        {"/tmp/" GBK_YUN "\\" GBK_JIN ".jpg", "/tmp/" UTF8_YUN + sep + UTF8_JIN ".jpg"},
         {GBK_YUN GBK_JIN, UTF8_YUN UTF8_JIN},
-        {GBK_YUN "\\\\", UTF8_YUN "//"},
+        {GBK_YUN "\\\\", UTF8_YUN + sep + sep},
         // Code page 936: 0x80 is the euro sign.
         {"a\x80", "a\xE2\x82\xAC"},
         // Bytes that are no GBK stand as U+FFFD, and a lone lead byte never
@@ -49,7 +54,8 @@ TEST(FromNativePath, GivesGbkOrRefuses) {
     Text program;
     ASSERT_TRUE(from_native_path("/home/u/" UTF8_SHANGHAI "/" UTF8_YUN, program));
     EXPECT_EQ(program, "/home/u/" GBK_SHANGHAI "/" GBK_YUN);
-    EXPECT_EQ(to_native_path(program + "\\x"), "/home/u/" UTF8_SHANGHAI "/" UTF8_YUN "/x");
+    EXPECT_EQ(to_native_path(program + "\\x"),
+              "/home/u/" UTF8_SHANGHAI "/" UTF8_YUN + std::string(1, native_separator()) + "x");
 
     const char* refused[] = {
         "/home/u/\xE0\xB8\x81",  // a Thai letter: GBK has no form for it

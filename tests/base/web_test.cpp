@@ -89,8 +89,9 @@ private:
 
 // Answers every request with the same bytes and closes the connection.
 RawServer::Handler fixed_answer(std::string answer) {
-    return
-        [answer](SocketHandle fd, const std::string&, const RawServer&) { RawServer::send_all(fd, answer); };
+    return [answer](SocketHandle fd, const std::string&, const RawServer&) {
+        RawServer::send_all(fd, answer);
+    };
 }
 
 // Short limits for the tests that wait on purpose; restored afterwards.

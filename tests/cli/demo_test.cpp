@@ -31,7 +31,8 @@ TEST(DemoCommand, HarvestsTheBundledShopIntoTheSaveFolder) {
         if (entry.is_directory()) batch = entry.path();
     }
     ASSERT_FALSE(batch.empty());
-    EXPECT_NE(qinghe::test_support::utf8_string(batch.filename()).find("共淘图3个地址"), std::string::npos);
+    EXPECT_NE(qinghe::test_support::utf8_string(batch.filename()).find("共淘图3个地址"),
+              std::string::npos);
 
     const auto& items = qinghe::demo::demo_items();
     const fs::path taobao = batch / qinghe::test_support::u8path("1001_青禾淘图");
@@ -42,7 +43,8 @@ TEST(DemoCommand, HarvestsTheBundledShopIntoTheSaveFolder) {
     const std::string picture = items[0].main_pictures[1];
     EXPECT_EQ(file_bytes(taobao / qinghe::test_support::u8path("主图及属性图") / "2.png"),
               qinghe::demo::tiny_picture("png", picture));
-    EXPECT_TRUE(fs::exists(taobao / qinghe::test_support::u8path("宝贝描述") / qinghe::test_support::u8path("详情.html")));
+    EXPECT_TRUE(fs::exists(taobao / qinghe::test_support::u8path("宝贝描述") /
+                           qinghe::test_support::u8path("详情.html")));
     EXPECT_TRUE(fs::exists(taobao / qinghe::test_support::u8path("其他图片") / "2.png"));
     EXPECT_TRUE(fs::exists(tmall / qinghe::test_support::u8path("宝贝描述") / "B1.jpg"));
     EXPECT_TRUE(fs::exists(tmall / qinghe::test_support::u8path("其他图片") / "3.jpg"));
@@ -53,8 +55,10 @@ TEST(DemoCommand, HarvestsTheBundledShopIntoTheSaveFolder) {
         const std::string name = qinghe::test_support::utf8_string(entry.path().filename());
         if (name != "1001_青禾淘图" && name != "2002_青禾淘图" && name.ends_with("_青禾淘图")) {
             ali_folders += 1;
-            EXPECT_TRUE(fs::exists(entry.path() / qinghe::test_support::u8path("宝贝描述") / "B1.jpg"));
-            EXPECT_TRUE(fs::exists(entry.path() / qinghe::test_support::u8path("宝贝描述") / "A10.jpg"));
+            EXPECT_TRUE(
+                fs::exists(entry.path() / qinghe::test_support::u8path("宝贝描述") / "B1.jpg"));
+            EXPECT_TRUE(
+                fs::exists(entry.path() / qinghe::test_support::u8path("宝贝描述") / "A10.jpg"));
         }
     }
     EXPECT_EQ(ali_folders, 1);

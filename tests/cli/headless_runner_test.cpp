@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "base/console.h"
 #include "base/encoding.h"
 #include "cli/headless_runner.h"
 #include "demo/loopback_server.h"
 #include "support/file_bytes.h"
 #include "support/gbk_literal.h"
 #include "support/native_names.h"
+#include "support/terminal_output.h"
 #include "support/test_platform.h"
 
 namespace {
@@ -30,6 +32,7 @@ void write_all(const fs::path& path, const std::string& bytes) {
 
 struct Outcome {
     int status = -1;
+    std::string raw_out;  // the bytes as written
     std::string out;
     std::string err;
 };
@@ -37,7 +40,7 @@ struct Outcome {
 class Cli : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = test_support::make_temporary_folder("qinghe-cli");
+        root = qinghe::test_support::make_temporary_folder("qinghe-cli");
         ASSERT_FALSE(root.empty());
         fs::create_directory(root / "save");
     }
@@ -52,11 +55,12 @@ protected:
                 const fs::path& cwd = {}) {
         write_all(root / "stdin", input);
         Outcome outcome;
-        outcome.status = qinghe::test_support::run_program(
-            QINGHE_CLI_PATH, args, cwd.empty() ? root : cwd, root / "stdin", root / "stdout",
-            root / "stderr");
-        outcome.out = file_bytes(root / "stdout");
-        outcome.err = file_bytes(root / "stderr");
+        outcome.status =
+            qinghe::test_support::run_program(QINGHE_CLI_PATH, args, cwd.empty() ? root : cwd,
+                                              root / "stdin", root / "stdout", root / "stderr");
+        outcome.raw_out = file_bytes(root / "stdout");
+        outcome.out = qinghe::test_support::terminal_output(outcome.raw_out);
+        outcome.err = qinghe::test_support::terminal_output(file_bytes(root / "stderr"));
         return outcome;
     }
 
@@ -130,6 +134,30 @@ TEST_F(Cli, HelpNamesEveryFlag) {
     for (const char* flag : flags) {
         EXPECT_NE(outcome.out.find(flag), std::string::npos) << flag;
     }
+}
+
+TEST_F(Cli, RedirectedOutputIsInTheSystemsCharacterSetAndLineEnds) {
+    // UTF-8 with LF on Linux; the program's GBK with CR LF on Windows.
+    const Outcome outcome = run({"--help"});
+    ASSERT_EQ(outcome.status, 0);
+    const std::string charset = qinghe::redirected_output_charset();
+    const std::string name = qinghe::convert_encoding("青禾淘图", "UTF-8", charset);
+    ASSERT_FALSE(name.empty());
+    EXPECT_NE(outcome.raw_out.find("Runs one batch of " + name + " without a window"),
+              std::string::npos);
+    const std::string line_end = charset == "UTF-8" ? "\n" : "\r\n";
+    EXPECT_NE(outcome.raw_out.find("show this text" + line_end), std::string::npos);
+    size_t lines = 0, proper = 0;
+    for (size_t at = outcome.raw_out.find('\n'); at != std::string::npos;
+         at = outcome.raw_out.find('\n', at + 1)) {
+        ++lines;
+        if (at + 1 >= line_end.size() &&
+            outcome.raw_out.compare(at + 1 - line_end.size(), line_end.size(), line_end) == 0) {
+            ++proper;
+        }
+    }
+    EXPECT_GT(lines, 20u);
+    EXPECT_EQ(proper, lines);
 }
 
 TEST_F(Cli, WrongArgumentsExitWithTwoAndTouchNothing) {
@@ -241,7 +269,8 @@ TEST_F(CliPictures, SavesAListOfPicturesInAnyEncodingAndLineEnd) {
                 : run({"--save", save.string(), "--connect-to", route, "--verbose", "list.txt"});
         ASSERT_EQ(outcome.status, 0) << c.name << outcome.err;
         const fs::path batch = batch_folder(save);
-        EXPECT_TRUE(qinghe::test_support::utf8_string(batch.filename()).ends_with("共淘图3个地址")) << c.name;
+        EXPECT_TRUE(qinghe::test_support::utf8_string(batch.filename()).ends_with("共淘图3个地址"))
+            << c.name;
         EXPECT_EQ(file_bytes(batch / "a.png"), picture("/p/a.png")) << c.name;
         EXPECT_EQ(file_bytes(batch / qinghe::test_support::u8path("宝贝图片.jpg")),
                   picture(qinghe::convert_encoding("/p/宝贝图片.jpg", "UTF-8", "GBK")))
@@ -280,11 +309,15 @@ TEST_F(CliPictures, LocalizesAUcs2DataPackage) {
     fs::create_directory(root / "in");
     write_all(root / "in" / qinghe::test_support::u8path("货品.csv"), le);
     const Outcome outcome =
-        run({"--save", "save", "--connect-to", route}, (root / "in" / qinghe::test_support::u8path("货品.csv")).string() + "\n");
+        run({"--save", "save", "--connect-to", route},
+            (root / "in" / qinghe::test_support::u8path("货品.csv")).string() + "\n");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    const fs::path package = batch_folder(root / "save") / qinghe::test_support::u8path("货品CSV文件淘图");
-    EXPECT_EQ(file_bytes(package / qinghe::test_support::u8path("宝贝详情") / "desc.jpg"), picture("/d/desc.jpg"));
-    EXPECT_EQ(file_bytes(package / qinghe::test_support::u8path("宝贝主图及属性图") / "main.jpg"), picture("/m/main.jpg"));
+    const fs::path package =
+        batch_folder(root / "save") / qinghe::test_support::u8path("货品CSV文件淘图");
+    EXPECT_EQ(file_bytes(package / qinghe::test_support::u8path("宝贝详情") / "desc.jpg"),
+              picture("/d/desc.jpg"));
+    EXPECT_EQ(file_bytes(package / qinghe::test_support::u8path("宝贝主图及属性图") / "main.jpg"),
+              picture("/m/main.jpg"));
     EXPECT_NE(outcome.out.find("新下载：2个文件"), std::string::npos);
 }
 

@@ -12,6 +12,7 @@
 #include "demo/fake_market.h"
 #include "support/file_bytes.h"
 #include "support/native_names.h"
+#include "support/terminal_output.h"
 #include "support/test_platform.h"
 #include "support/tls_front.h"
 
@@ -41,7 +42,7 @@ struct Outcome {
 class CliHttps : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = test_support::make_temporary_folder("qinghe-https");
+        root = qinghe::test_support::make_temporary_folder("qinghe-https");
         ASSERT_FALSE(root.empty());
         fs::create_directory(root / "save");
 
@@ -71,8 +72,8 @@ protected:
         Outcome outcome;
         outcome.status = qinghe::test_support::run_program(
             QINGHE_CLI_PATH, args, {}, root / "stdin", root / "stdout", root / "stderr");
-        outcome.out = file_bytes(root / "stdout");
-        outcome.err = file_bytes(root / "stderr");
+        outcome.out = qinghe::test_support::terminal_output(file_bytes(root / "stdout"));
+        outcome.err = qinghe::test_support::terminal_output(file_bytes(root / "stderr"));
         return outcome;
     }
 
@@ -106,8 +107,10 @@ TEST_F(CliHttps, HarvestsAnItemOverHttpsWithThePrivateAuthority) {
               market.body("img01.taobaocdn.com", "/bao/uploaded/i1/1001/main1.jpg"));
     EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("主图及属性图") / "2.png"),
               market.body("img02.taobaocdn.com", "/bao/uploaded/i2/1001/main2.png"));
-    EXPECT_TRUE(fs::exists(folder / qinghe::test_support::u8path("宝贝描述") / qinghe::test_support::u8path("详情.html")));
-    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("其他图片") / "1.jpg"), body_of(item.style_sheet_pictures[0]));
+    EXPECT_TRUE(fs::exists(folder / qinghe::test_support::u8path("宝贝描述") /
+                           qinghe::test_support::u8path("详情.html")));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("其他图片") / "1.jpg"),
+              body_of(item.style_sheet_pictures[0]));
     EXPECT_GE(market.request_count("item.taobao.com", "/item.htm"), 1);
 }
 

@@ -8,6 +8,7 @@
 
 #include "shop/fake_shops.h"
 #include "support/file_bytes.h"
+#include "support/terminal_output.h"
 #include "support/test_platform.h"
 #include "support/tls_front.h"
 
@@ -40,8 +41,8 @@ protected:
         CliRun result;
         result.status = test_support::run_program(QINGHE_CLI_PATH, args, {}, m_folder / "in",
                                                   m_folder / "out", m_folder / "err");
-        result.out = file_bytes(m_folder / "out");
-        result.err = file_bytes(m_folder / "err");
+        result.out = test_support::terminal_output(file_bytes(m_folder / "out"));
+        result.err = test_support::terminal_output(file_bytes(m_folder / "err"));
         return result;
     }
 

@@ -32,9 +32,7 @@ inline Text new_files(int n) { return gbk("新下载：" + std::to_string(n) + "
 // A fresh folder under the system's temporary folder, removed afterwards.
 class TempFolder {
 public:
-    TempFolder() {
-        m_path = test_support::make_temporary_folder("qinghe-engine");
-    }
+    TempFolder() { m_path = test_support::make_temporary_folder("qinghe-engine"); }
     ~TempFolder() {
         std::error_code ec;
         if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
@@ -57,7 +55,7 @@ private:
 // The native path of a GBK name inside folder.
 inline std::filesystem::path native_child(const std::filesystem::path& folder,
                                           const Text& gbk_name) {
-    return folder / to_native_path(gbk_name);
+    return folder / qinghe::test_support::u8path(to_native_path(gbk_name));
 }
 
 // Names of the entries directly inside folder, sorted.

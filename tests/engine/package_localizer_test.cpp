@@ -14,6 +14,7 @@
 #include "demo/loopback_server.h"
 #include "engine/dispatcher.h"
 #include "engine_fixture.h"
+#include "support/native_names.h"
 #include "support/recording_window.h"
 #include "support/tls_front.h"
 
@@ -134,8 +135,8 @@ TEST_F(Localizer, DownloadsDescriptionAndMainPicturesOfAUcs2Package) {
         fake.events.clear();
         run(write_package(base + ".csv", ucs2(package_text(), order)));
 
-        const auto detail = package_folder(base) / to_native_path(kDetail);
-        const auto main = package_folder(base) / to_native_path(kMain);
+        const auto detail = package_folder(base) / qinghe::test_support::u8path(to_native_path(kDetail));
+        const auto main = package_folder(base) / qinghe::test_support::u8path(to_native_path(kMain));
         std::vector<std::string> both{to_native_path(kDetail), to_native_path(kMain)};
         std::sort(both.begin(), both.end());
         EXPECT_EQ(entries(package_folder(base)), both);
@@ -214,10 +215,10 @@ TEST_F(Localizer, EmptyElementsDuplicatesAndFailedPicturesAreHandled) {
     const std::string text = "\"http://\"" + h + "/a/dup.jpg\" \"" + h + "/b/dup.jpg\" \"" + h +
                              "/missing.jpg\" |http://;|" + h + "/m/only.jpg;";
     run(write_package("mixed.csv", ucs2(text, Order::LittleWithMark)));
-    const auto detail = package_folder("mixed") / to_native_path(kDetail);
+    const auto detail = package_folder("mixed") / qinghe::test_support::u8path(to_native_path(kDetail));
     EXPECT_EQ(entries(detail), (std::vector<std::string>{"dup.jpg"}));
     EXPECT_EQ(file_bytes(detail / "dup.jpg"), picture_bytes("/a/dup.jpg"));
-    EXPECT_EQ(entries(package_folder("mixed") / to_native_path(kMain)),
+    EXPECT_EQ(entries(package_folder("mixed") / qinghe::test_support::u8path(to_native_path(kMain))),
               (std::vector<std::string>{"only.jpg"}));
     // The empty picture is listed as tried but neither written nor counted.
     EXPECT_EQ(fake.events_of("files:"),
@@ -300,7 +301,7 @@ TEST_F(Localizer, EveryHttpsPictureOfATaobaoAssistantExportIsFetchedOverHttps) {
 
     std::vector<std::string> listed;
     const auto check = [&](const Text& folder, const std::vector<std::string>& paths) {
-        const auto dir = package_folder("export") / to_native_path(folder);
+        const auto dir = package_folder("export") / qinghe::test_support::u8path(to_native_path(folder));
         EXPECT_EQ(entries(dir).size(), paths.size());
         for (const std::string& path : paths) {
             const std::string name = path.substr(path.rfind('/') + 1);
@@ -330,10 +331,10 @@ TEST_F(Localizer, SchemeRelativePicturesTakeHttpsAfterTheClassicOnes) {
                   "http://img.alicdn.com/d/old.jpg\r\n", "https://img.alicdn.com/d/rel.gif\r\n",
                   "http://img.alicdn.com/m/old.jpg\r\n", "https://img.alicdn.com/m/sec.jpg\r\n",
                   "https://img.alicdn.com/m/rel.png\r\n"}));
-    const auto main = package_folder("mixed") / to_native_path(kMain);
+    const auto main = package_folder("mixed") / qinghe::test_support::u8path(to_native_path(kMain));
     EXPECT_EQ(file_bytes(main / "rel.png"), SecureMarket::bytes("/m/rel.png"));
     EXPECT_EQ(file_bytes(main / "sec.jpg"), SecureMarket::bytes("/m/sec.jpg"));
-    EXPECT_EQ(entries(package_folder("mixed") / to_native_path(kDetail)),
+    EXPECT_EQ(entries(package_folder("mixed") / qinghe::test_support::u8path(to_native_path(kDetail))),
               (std::vector<std::string>{"old.jpg", "rel.gif"}));
 }
 

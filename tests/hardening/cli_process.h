@@ -15,6 +15,7 @@
 
 #include "support/file_bytes.h"
 #include "support/native_names.h"
+#include "support/terminal_output.h"
 #include "support/test_platform.h"
 
 namespace qinghe::hardening {
@@ -26,9 +27,7 @@ using test_support::file_bytes;
 // contents when the object goes.
 class TemporaryFolder {
 public:
-    TemporaryFolder() {
-        m_path = test_support::make_temporary_folder("qinghe-hardening");
-    }
+    TemporaryFolder() { m_path = test_support::make_temporary_folder("qinghe-hardening"); }
     ~TemporaryFolder() {
         std::error_code error;
         if (!m_path.empty()) fs::remove_all(m_path, error);
@@ -59,7 +58,8 @@ inline std::map<std::string, fs::path> files_below(const fs::path& root) {
     std::error_code error;
     for (auto it = fs::recursive_directory_iterator(root, error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_regular_file()) files[test_support::utf8_string(fs::relative(it->path(), root))] = it->path();
+        if (it->is_regular_file())
+            files[test_support::generic_utf8_string(fs::relative(it->path(), root))] = it->path();
     }
     return files;
 }

@@ -151,7 +151,7 @@ protected:
         CliProcess runner(cli_path(), arguments, m_folder.path() / "runner.log", m_folder.path());
         Batch batch;
         batch.result = runner.wait(std::chrono::seconds(120));
-        batch.output = file_bytes(m_folder.path() / "runner.log");
+        batch.output = test_support::terminal_output(file_bytes(m_folder.path() / "runner.log"));
         EXPECT_FALSE(runner.timed_out()) << "the batch hung";
         return batch;
     }

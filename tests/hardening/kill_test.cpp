@@ -96,8 +96,7 @@ TEST(KilledRunner, SlowBatchKilledMidTransferLeavesOnlyCompletePictures) {
     const int completed_at_kill = server.completed();
     runner.kill_now();
     const ChildResult result = runner.wait();
-    ASSERT_TRUE(result.killed)
-        << "the runner ended before it was killed";
+    ASSERT_TRUE(result.killed) << "the runner ended before it was killed";
 
     const LeftFiles left = check_left_files(folder, server.picture_size());
     // What the server finished may have been written; nothing else can be.
@@ -147,7 +146,7 @@ TEST(StoppedRunner, ASignalFinishesTheCurrentPictureWritesTheReportAndExitsWith1
         })) << file_bytes(folder.path() / "runner.log");
         runner.request_stop(request);
         const ChildResult result = runner.wait(30s);
-        const std::string log = file_bytes(folder.path() / "runner.log");
+        const std::string log = test_support::terminal_output(file_bytes(folder.path() / "runner.log"));
         ASSERT_TRUE(result.exited) << log;
         EXPECT_EQ(result.exit_status, 130) << log;
         EXPECT_NE(log.find("共8个地址"), std::string::npos) << log;

@@ -71,7 +71,7 @@ protected:
         const std::set<fs::path> before = batch_folders();
         CliProcess runner(cli_path(), arguments, m_folder.path() / "runner.log", m_folder.path());
         const ChildResult result = runner.wait(60s);
-        m_log = file_bytes(m_folder.path() / "runner.log");
+        m_log = test_support::terminal_output(file_bytes(m_folder.path() / "runner.log"));
         EXPECT_TRUE(result.exited && result.exit_status == expected_status)
             << "status " << result.exit_status << "\n"
             << m_log;

@@ -178,7 +178,8 @@ protected:
         std::map<std::string, std::string> files;
         if (!fs::exists(folder)) return files;
         for (const auto& entry : fs::directory_iterator(folder)) {
-            files[qinghe::test_support::utf8_string(entry.path().filename())] = file_bytes(entry.path());
+            files[qinghe::test_support::utf8_string(entry.path().filename())] =
+                file_bytes(entry.path());
         }
         return files;
     }

@@ -101,9 +101,10 @@ protected:
         replace_all("';", "");
         replace_all("</p>\\", "</p>");
         for (size_t i = 0; i < names.size(); ++i) {
-            replace_all(
-                item.description_pictures[i],
-                gbk("file://" + (save / kBatch / item_folder / qinghe::test_support::u8path("宝贝描述") / names[i]).string()));
+            replace_all(item.description_pictures[i],
+                        gbk(qinghe::test_support::file_link(save / kBatch / item_folder /
+                                                     qinghe::test_support::u8path("宝贝描述") /
+                                                     names[i])));
         }
         return text;
     }
@@ -122,20 +123,27 @@ TEST_F(HarvestItem, TaobaoItemInTheSmartLayout) {
     const fs::path folder = save / kBatch / qinghe::test_support::u8path("1001_青禾淘图");
     EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("淘图记录.txt")),
               gbk("青禾演示 纯棉圆领T恤 夏季新款") + "\r\n" + item.address);
-    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("主图及属性图") / "1.jpg"), picture(item.main_pictures[0]));
-    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("主图及属性图") / "2.png"), picture(item.main_pictures[1]));
-    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("主图及属性图") / "3.jpg"), picture(item.main_pictures[2]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("主图及属性图") / "1.jpg"),
+              picture(item.main_pictures[0]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("主图及属性图") / "2.png"),
+              picture(item.main_pictures[1]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("主图及属性图") / "3.jpg"),
+              picture(item.main_pictures[2]));
     const std::vector<std::string> names = {"A0.jpg", "A1.gif", "A2.jpg"};
     for (size_t i = 0; i < names.size(); ++i) {
-        EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("宝贝描述") / names[i]), picture(item.description_pictures[i]))
+        EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("宝贝描述") / names[i]),
+                  picture(item.description_pictures[i]))
             << names[i];
     }
-    const std::string page = file_bytes(folder / qinghe::test_support::u8path("宝贝描述") / qinghe::test_support::u8path("详情.html"));
+    const std::string page = file_bytes(folder / qinghe::test_support::u8path("宝贝描述") /
+                                        qinghe::test_support::u8path("详情.html"));
     EXPECT_EQ(page, expected_description_page(item, "1001_青禾淘图", names));
     EXPECT_EQ(page.find("http://img.alicdn.com/imgextra"), std::string::npos);
     EXPECT_EQ(window->description_store(), page);
-    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("其他图片") / "1.jpg"), picture(item.style_sheet_pictures[0]));
-    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("其他图片") / "2.png"), picture(item.style_sheet_pictures[1]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("其他图片") / "1.jpg"),
+              picture(item.style_sheet_pictures[0]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("其他图片") / "2.png"),
+              picture(item.style_sheet_pictures[1]));
     EXPECT_EQ(files_in_batch(),
               (std::set<std::string>{
                   "1001_青禾淘图/淘图记录.txt", "1001_青禾淘图/主图及属性图/1.jpg",
@@ -207,12 +215,16 @@ TEST_F(HarvestItem, TmallItemWithTitleNumbersAcrossStyleSheets) {
             << names.back();
     }
     EXPECT_EQ(names[10], "B0.jpg");
-    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("宝贝描述") / qinghe::test_support::u8path("详情.html")),
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("宝贝描述") /
+                         qinghe::test_support::u8path("详情.html")),
               expected_description_page(item, folder_name, names));
     // Two style sheets: the second one's picture is 3, not a second 1.
-    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("其他图片") / "1.gif"), picture(item.style_sheet_pictures[0]));
-    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("其他图片") / "2.png"), picture(item.style_sheet_pictures[1]));
-    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("其他图片") / "3.jpg"), picture(item.style_sheet_pictures[2]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("其他图片") / "1.gif"),
+              picture(item.style_sheet_pictures[0]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("其他图片") / "2.png"),
+              picture(item.style_sheet_pictures[1]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("其他图片") / "3.jpg"),
+              picture(item.style_sheet_pictures[2]));
     EXPECT_EQ(
         controls.style_sheet_box,
         "http://assets.tmall.com/shop/2002/tmall.css\r\n\r\nhttp://assets.tmall.com/shop/2002/tmall-extra.css\r\n\r\n");
@@ -229,8 +241,10 @@ TEST_F(HarvestItem, AliItemWithoutIdGetsTheDateTimeFolder) {
     const fs::path folder = save / kBatch / qinghe::test_support::u8path("20261291357_青禾淘图");
     EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("淘图记录.txt")),
               gbk("青禾演示 加厚帆布包 厂家批发") + "\r\n" + item.address);
-    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("主图及属性图") / "1.jpg"), picture(item.main_pictures[0]));
-    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("主图及属性图") / "2.jpg"), picture(item.main_pictures[1]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("主图及属性图") / "1.jpg"),
+              picture(item.main_pictures[0]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("主图及属性图") / "2.jpg"),
+              picture(item.main_pictures[1]));
     std::vector<std::string> names;
     for (size_t i = 0; i < item.description_pictures.size(); ++i) {
         names.push_back(std::string(1, static_cast<char>('A' + i / 10)) +
@@ -240,9 +254,11 @@ TEST_F(HarvestItem, AliItemWithoutIdGetsTheDateTimeFolder) {
     }
     EXPECT_EQ(names[9], "A10.jpg");
     EXPECT_EQ(names[10], "B1.jpg");
-    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("宝贝描述") / qinghe::test_support::u8path("详情.html")),
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("宝贝描述") /
+                         qinghe::test_support::u8path("详情.html")),
               expected_description_page(item, "20261291357_青禾淘图", names));
-    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("其他图片") / "1.jpg"), picture(item.style_sheet_pictures[0]));
+    EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("其他图片") / "1.jpg"),
+              picture(item.style_sheet_pictures[0]));
     EXPECT_EQ(controls.progress_steps(),
               (std::vector<int>{1, 10, 20, 25, 50, 60, 70, 90, 91, 100, 0}));
 }
@@ -266,14 +282,15 @@ TEST_F(HarvestItem, SecondDescriptionSourceContinuesFromThePageTheFirstWrote) {
         "g_config.dynamicScript(\"http://img.alicdn.com/d/first.js\") {\"descUrl\":\"http://img.alicdn.com/d/second.js\"}");
     harvest("http://item.taobao.com/both.htm?id=5");
 
-    const fs::path folder = save / kBatch / qinghe::test_support::u8path("5_青禾淘图") / qinghe::test_support::u8path("宝贝描述");
+    const fs::path folder = save / kBatch / qinghe::test_support::u8path("5_青禾淘图") /
+                            qinghe::test_support::u8path("宝贝描述");
     // The second source's first picture count gives A0 again: already there, so
     // not fetched; its second picture is A1.
     EXPECT_EQ(file_bytes(folder / "A0.jpg"), picture(a));
     EXPECT_EQ(file_bytes(folder / "A1.png"), picture(d));
     EXPECT_EQ(market.request_count(host, "/d/c.gif"), 0);
     EXPECT_EQ(market.request_count(host, "/d/x.htm"), 0);
-    const std::string page = "<p><img src=\"" + gbk("file://" + (folder / "A0.jpg").string()) +
+    const std::string page = "<p><img src=\"" + gbk(qinghe::test_support::file_link(folder / "A0.jpg")) +
                              "\"></p><a href=\"http://img.alicdn.com/d/x.htm\">";
     EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("详情.html")), page);
     EXPECT_EQ(window->description_store(), page);
@@ -366,8 +383,10 @@ TEST_F(HarvestItem, PagesWithoutMarkersEndNormally) {
         EXPECT_EQ(window->job().current_index, index) << address;
         EXPECT_EQ(controls.events.back(), "timer:1") << address;
     }
-    EXPECT_TRUE(fs::exists(save / kBatch / qinghe::test_support::u8path("1_青禾淘图") / qinghe::test_support::u8path("淘图记录.txt")));
-    EXPECT_TRUE(fs::exists(save / kBatch / qinghe::test_support::u8path("3_青禾淘图") / qinghe::test_support::u8path("淘图记录.txt")));
+    EXPECT_TRUE(fs::exists(save / kBatch / qinghe::test_support::u8path("1_青禾淘图") /
+                           qinghe::test_support::u8path("淘图记录.txt")));
+    EXPECT_TRUE(fs::exists(save / kBatch / qinghe::test_support::u8path("3_青禾淘图") /
+                           qinghe::test_support::u8path("淘图记录.txt")));
 }
 
 }  // namespace

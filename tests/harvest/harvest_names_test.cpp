@@ -100,6 +100,8 @@ TEST(FolderPaths, JoinWithOneBackslash) {
     EXPECT_EQ(child_folder_path("/p\\B\\", ""), "/p\\B\\");
     EXPECT_EQ(without_separator("/p\\B\\"), "/p\\B");
     EXPECT_EQ(local_file_link("/home/u\\B\\\xDF\x5C\\A0.jpg"), "file:///home/u/B/\xDF\x5C/A0.jpg");
+    // A drive path (the save folder on Windows) takes the third "/".
+    EXPECT_EQ(local_file_link("C:\\u\\B\\\xDF\x5C\\A0.jpg"), "file:///C:/u/B/\xDF\x5C/A0.jpg");
 }
 
 TEST(UsableName, NeverLeavesTheFolderAndFitsTheFileSystem) {

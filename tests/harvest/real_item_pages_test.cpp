@@ -334,12 +334,16 @@ TEST_P(ItemPages, GalleryAndSkuPicturesAtFullSizeAndTheDescriptionMadeLocal) {
     for (size_t i = 0; i < c.main_pictures.size(); ++i) {
         const std::string name = std::to_string(i + 1) + extension_of(c.main_pictures[i]);
         expected_main.insert(name);
-        EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("主图及属性图") / name), body(c.main_pictures[i])) << name;
+        EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("主图及属性图") / name),
+                  body(c.main_pictures[i]))
+            << name;
     }
     EXPECT_EQ(files_in(folder / qinghe::test_support::u8path("主图及属性图")), expected_main);
 
     std::set<std::string> expected_description;
-    const std::string description_page = file_bytes(folder / qinghe::test_support::u8path("宝贝描述") / qinghe::test_support::u8path("详情.html"));
+    const std::string description_page =
+        file_bytes(folder / qinghe::test_support::u8path("宝贝描述") /
+                   qinghe::test_support::u8path("详情.html"));
     // "A0" or "A1"; a case without description pictures names none.
     const std::string_view first_name = c.first_description_name;
     const int first = first_name.size() > 1 ? first_name[1] - '0' : 0;
@@ -347,16 +351,21 @@ TEST_P(ItemPages, GalleryAndSkuPicturesAtFullSizeAndTheDescriptionMadeLocal) {
         const std::string name =
             "A" + std::to_string(first + i) + extension_of(c.description_pictures[i]);
         expected_description.insert(name);
-        EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("宝贝描述") / name), body(c.description_pictures[i])) << name;
-        EXPECT_NE(description_page.find(gbk("file://" + (folder / qinghe::test_support::u8path("宝贝描述") / name).string())),
-                  std::string::npos)
+        EXPECT_EQ(file_bytes(folder / qinghe::test_support::u8path("宝贝描述") / name),
+                  body(c.description_pictures[i]))
+            << name;
+        EXPECT_NE(
+            description_page.find(gbk(
+                qinghe::test_support::file_link(folder / qinghe::test_support::u8path("宝贝描述") / name))),
+            std::string::npos)
             << name;
         EXPECT_EQ(description_page.find(place_of(c.description_pictures[i]).path),
                   std::string::npos)
             << name;
     }
     if (!c.description_pictures.empty()) expected_description.insert("详情.html");
-    std::set<std::string> description_files = files_in(folder / qinghe::test_support::u8path("宝贝描述"));
+    std::set<std::string> description_files =
+        files_in(folder / qinghe::test_support::u8path("宝贝描述"));
     description_files.erase("详情.html");
     expected_description.erase("详情.html");
     EXPECT_EQ(description_files, expected_description);
@@ -380,7 +389,8 @@ TEST_F(RealItemPages, SavedPageTakesTheItemAddressFromThePage) {
         fs::remove_all(save / kBatch);
         fs::create_directories(save / kBatch);
         harvest(line);
-        const fs::path folder = save / kBatch / qinghe::test_support::u8path("588001001002_青禾淘图");
+        const fs::path folder =
+            save / kBatch / qinghe::test_support::u8path("588001001002_青禾淘图");
         EXPECT_EQ(
             file_bytes(folder / qinghe::test_support::u8path("淘图记录.txt")),
             gbk("2020新款女士真丝连衣裙") + "\r\nhttps://item.taobao.com/item.htm?id=588001001002");

@@ -44,7 +44,8 @@ protected:
             });
         ASSERT_TRUE(server.start());
         // One folder per test process: CTest runs the cases side by side.
-        root = fs::temp_directory_path() / ("qinghe-save-picture-" + std::to_string(test_support::process_id()));
+        root = fs::temp_directory_path() /
+               ("qinghe-save-picture-" + std::to_string(test_support::process_id()));
         fs::remove_all(root);
         fs::create_directories(root);
         window->job().current_index = 1;

@@ -154,7 +154,8 @@ TEST_F(OtherPictureStage, SavesEveryPictureOfAStyleSheetLinkedWithoutScheme) {
     }
     EXPECT_EQ(controls.file_list, listed);
     std::set<std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder)) files.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(folder))
+        files.insert(qinghe::test_support::utf8_string(entry.path().filename()));
     EXPECT_EQ(files.size(), names.size());
     EXPECT_EQ(harvest.new_download_count, 6);
 }

@@ -18,4 +18,17 @@ inline std::string utf8_string(const std::filesystem::path& path) {
     return std::string(name.begin(), name.end());
 }
 
+// UTF-8 with "/" separators: relative paths compared alike on every system.
+inline std::string generic_utf8_string(const std::filesystem::path& path) {
+    const std::u8string name = path.generic_u8string();
+    return std::string(name.begin(), name.end());
+}
+
+// The file:// link of an absolute path: "file:///home/u/x", "file:///C:/u/x".
+inline std::string file_link(const std::filesystem::path& path) {
+    const std::u8string generic = path.generic_u8string();
+    const std::string text(generic.begin(), generic.end());
+    return "file://" + std::string(text.empty() || text[0] != '/' ? "/" : "") + text;
+}
+
 }  // namespace qinghe::test_support

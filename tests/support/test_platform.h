@@ -41,11 +41,11 @@ void restore_file_size_limit();
 enum class StopRequest { Interrupt, Terminate };
 
 struct ChildResult {
-    bool exited = false;    // ended by itself
-    int exit_status = -1;   // when exited
-    bool killed = false;    // ended by kill_now or a signal
-    int signal = 0;         // POSIX: the signal that ended it
-    long peak_rss_kb = 0;   // the child's own peak resident set
+    bool exited = false;   // ended by itself
+    int exit_status = -1;  // when exited
+    bool killed = false;   // ended by kill_now or a signal
+    int signal = 0;        // POSIX: the signal that ended it
+    long peak_rss_kb = 0;  // the child's own peak resident set
 };
 
 // A program started with its standard output and error going to log_path
@@ -66,8 +66,8 @@ public:
     bool timed_out() const { return m_timed_out; }
 
 private:
-    std::intptr_t m_id = -1;      // POSIX: the pid; Windows: the process handle
-    std::intptr_t m_group = -1;   // Windows: the process id, its console group
+    std::intptr_t m_id = -1;     // POSIX: the pid; Windows: the process handle
+    std::intptr_t m_group = -1;  // Windows: the process id, its console group
     bool m_waited = false;
     bool m_timed_out = false;
 };

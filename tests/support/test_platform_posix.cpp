@@ -68,8 +68,7 @@ int run_program(const std::string& program, const std::vector<std::string>& argu
         ::_exit(127);
     }
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-    }
+    while (::waitpid(pid, &status, 0) < 0) {}
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -153,7 +152,8 @@ SocketHandle listen_on_fixed_or_free_port(int& port, int backlog) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(static_cast<uint16_t>(port));
     socklen_t length = sizeof address;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(s, backlog) != 0 ||
+    if (::bind(s, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(s, backlog) != 0 ||
         ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         ::close(s);
         return kNoSocket;

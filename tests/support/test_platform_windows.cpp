@@ -28,8 +28,10 @@ std::wstring quoted_argument(const std::wstring& argument) {
             ++backslashes;
             continue;
         }
-        if (c == L'"') out.append(backslashes * 2 + 1, L'\\');
-        else out.append(backslashes, L'\\');
+        if (c == L'"')
+            out.append(backslashes * 2 + 1, L'\\');
+        else
+            out.append(backslashes, L'\\');
         backslashes = 0;
         out.push_back(c);
     }
@@ -87,12 +89,11 @@ int run_program(const std::string& program, const std::vector<std::string>& argu
     startup.hStdOutput = inheritable_file(out, true);
     startup.hStdError = inheritable_file(err, true);
     PROCESS_INFORMATION process{};
-    const BOOL started = startup.hStdInput != INVALID_HANDLE_VALUE &&
-                         startup.hStdOutput != INVALID_HANDLE_VALUE &&
-                         startup.hStdError != INVALID_HANDLE_VALUE &&
-                         CreateProcessW(program_path.c_str(), command_line.data(), nullptr, nullptr,
-                                        TRUE, 0, nullptr, cwd.empty() ? nullptr : cwd.c_str(),
-                                        &startup, &process);
+    const BOOL started =
+        startup.hStdInput != INVALID_HANDLE_VALUE && startup.hStdOutput != INVALID_HANDLE_VALUE &&
+        startup.hStdError != INVALID_HANDLE_VALUE &&
+        CreateProcessW(program_path.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
+                       nullptr, cwd.empty() ? nullptr : cwd.c_str(), &startup, &process);
     for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
         if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
     }
@@ -189,7 +190,8 @@ SocketHandle listen_on_fixed_or_free_port(int& port, int backlog) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(static_cast<u_short>(port));
     int length = sizeof address;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(s, backlog) != 0 ||
+    if (::bind(s, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(s, backlog) != 0 ||
         ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         ::closesocket(s);
         return kNoSocket;

@@ -1,5 +1,3 @@
-#include "support/native_names.h"
-#include "support/test_platform.h"
 #include "window/outcome_files.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +9,8 @@
 
 #include "base/native_path.h"
 #include "support/gbk_literal.h"
+#include "support/native_names.h"
+#include "support/test_platform.h"
 #include "window/batch_report.h"
 
 namespace qinghe {
@@ -40,7 +40,7 @@ protected:
         return out;
     }
     std::string read(const std::string& name) const {
-        std::ifstream in(native / name, std::ios::binary);
+        std::ifstream in(native / test_support::u8path(name), std::ios::binary);
         std::ostringstream out;
         out << in.rdbuf();
         return out.str();

@@ -41,19 +41,38 @@ fi
 
 linux_batch=$(find "$work/linux" -mindepth 1 -maxdepth 1 -type d)
 windows_batch=$(find "$work/運錦" -mindepth 1 -maxdepth 1 -type d)
+# The save folders as the description pages link them: the Linux path, and
+# the Windows one ("file:///Z:/…/運錦/…", GBK, where 運 and 錦 end in 0x5C).
+linux_save="file://$work/linux/"
+windows_save="file:///Z:$work/$(printf '\337\134\345\134')/"
+export linux_save windows_save
+
+# A text file with its run's own parts made alike: the save folder in links,
+# date-time names (9 to 14 digits) and time stamps ("2026-5-7 9:03:00").
+normalized() {
+  perl -0777 -pe 's/\Q$ENV{linux_save}\E/SAVE\//g; s/\Q$ENV{windows_save}\E/SAVE\//g;
+    s/[0-9]{9,14}/DATETIME/g; s/[0-9]{4}-[0-9]{1,2}-[0-9]{1,2} [0-9]{1,2}:[0-9]{1,2}:[0-9]{1,2}/TIME/g' "$1"
+}
+
 failed=0
+compared=0
 (cd "$linux_batch" && find . -type f | LC_ALL=C sort) >"$work/files.list"
 while IFS= read -r file; do
+  # The date-time part of a name (at least 9 digits) as a pattern.
+  nine_digits='[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]'
+  windows_file="$windows_batch/$(printf '%s' "$file" | sed -E "s/[0-9]{9,14}/$nine_digits*/")"
+  # shellcheck disable=SC2086 # a pattern
+  set -- $windows_file
+  windows_file="$1"
   case "$file" in
-    *.csv)
-      # The package's time stamps are the moment of the run.
-      a=$(sed -E 's/[0-9]{4}-[0-9]{1,2}-[0-9]{1,2} [0-9]{1,2}:[0-9]{1,2}:[0-9]{1,2}/TIME/g' "$linux_batch/$file" | od -An -tx1)
-      b=$(sed -E 's/[0-9]{4}-[0-9]{1,2}-[0-9]{1,2} [0-9]{1,2}:[0-9]{1,2}:[0-9]{1,2}/TIME/g' "$windows_batch/$file" | od -An -tx1)
-      [ "$a" = "$b" ] || { echo "differs: $file"; failed=1; } ;;
+    *.csv | *.html | *.txt)
+      normalized "$linux_batch/$file" >"$work/a" && normalized "$windows_file" >"$work/b" &&
+        cmp -s "$work/a" "$work/b" || { echo "differs: $file"; failed=1; } ;;
     *)
-      cmp -s "$linux_batch/$file" "$windows_batch/$file" || { echo "differs: $file"; failed=1; } ;;
+      cmp -s "$linux_batch/$file" "$windows_file" || { echo "differs: $file"; failed=1; } ;;
   esac
+  compared=$((compared + 1))
 done <"$work/files.list"
-rm -f "$work/files.list"
+rm -f "$work/files.list" "$work/a" "$work/b"
 [ $failed -eq 0 ] || { cat "$work/windows.log"; exit 1; }
-echo "$(grep -c . "$work/linux.list") entries alike"
+echo "$compared files alike"

@@ -141,6 +141,17 @@ sleep 0.5
 cmp -s "$help_file" "$build/src/win/help/pvtk7_help.chm" || fail "the help file was not written whole"
 stamp "PASS: the tips panel writes and opens the help file"
 
+# "整店宝贝下载" opens the shop link window as a modal window; closed, it gives
+# the main window back.
+click shop
+sleep 0.5
+check enabled && fail "the main window takes input while the shop link window is open"
+import -window root "$work/shots/shop-links.png"
+check close-window "批量获取宝贝链接" 30 || fail "the shop link window did not open"
+for _ in $(seq 50); do check enabled && break; sleep 0.1; done
+check enabled || fail "the main window stayed disabled after the shop link window closed"
+stamp "PASS: the shop link window opens modally and closes"
+
 # --- 2. one copy at a time ----------------------------------------------------
 check hide
 check visible && fail "the window did not hide"

@@ -10,6 +10,8 @@
 //   window_probe wait-text CONTROL TEXT SECONDS
 //   window_probe hide | visible | close
 //   window_probe dismiss CAPTION SECONDS  presses OK on a message box
+//   window_probe close-window TITLE SECONDS  closes a window of that title
+//   window_probe enabled                 whether the main window takes input
 //
 // CONTROL is one of the names below. Exit status 0 on success.
 #include <windows.h>
@@ -53,6 +55,7 @@ constexpr ControlName kControlNames[] = {
     {"files", qinghe::desktop::Control::FileListBox},
     {"folder", qinghe::desktop::Control::SaveFolderBox},
     {"tips", qinghe::desktop::Control::TipsPanel},
+    {"shop", qinghe::desktop::Control::ShopLinkButton},
 };
 
 HWND control(const char* name) {
@@ -132,6 +135,19 @@ int main(int argc, char** argv) {
     if (command == "hide") return ShowWindow(main_window(), SW_HIDE), 0;
     if (command == "visible") return main_window() && IsWindowVisible(main_window()) ? 0 : 1;
     if (command == "close") return PostMessageW(main_window(), WM_CLOSE, 0, 0) ? 0 : 1;
+    if (command == "enabled") return main_window() && IsWindowEnabled(main_window()) ? 0 : 1;
+    if (command == "close-window" && argc == 4) {
+        const std::wstring title = wide_argument(2);
+        return poll(argv[3],
+                    [&] {
+                        HWND w = FindWindowW(nullptr, title.c_str());
+                        if (!w || !IsWindowVisible(w)) return false;
+                        PostMessageW(w, WM_CLOSE, 0, 0);
+                        return true;
+                    })
+                   ? 0
+                   : 1;
+    }
     if (command == "dismiss" && argc == 4) {
         const std::wstring caption = wide_argument(2);
         return poll(argv[3],

@@ -139,6 +139,8 @@ click tips
 for _ in $(seq 100); do [ -s "$help_file" ] && break; sleep 0.1; done
 sleep 0.5
 cmp -s "$help_file" "$build/src/win/help/pvtk7_help.chm" || fail "the help file was not written whole"
+# The system's help viewer came up over the window; it goes again.
+check close-window "class:HH Parent" 30 || fail "the help viewer did not open"
 stamp "PASS: the tips panel writes and opens the help file"
 
 # "整店宝贝下载" opens the shop link window as a modal window; closed, it gives
@@ -152,6 +154,18 @@ for _ in $(seq 50); do check enabled && break; sleep 0.1; done
 check enabled || fail "the main window stayed disabled after the shop link window closed"
 stamp "PASS: the shop link window opens modally and closes"
 
+# The address box's own menu opens on a right click (its entries are checked
+# where the system lets the probe read them).
+# shellcheck disable=SC2046
+xdotool mousemove $(probe center address) click 3
+menu="$(probe menu 30)" || fail "the address box's menu did not open"
+xdotool key Escape
+case "$menu" in
+  "" | *"|-|停止下载(off)|重试失败的地址(off)") ;;
+  *) fail "the address box's menu is $menu" ;;
+esac
+stamp "PASS: the address box's menu opens"
+
 # --- 2. one copy at a time ----------------------------------------------------
 check hide
 check visible && fail "the window did not hide"
@@ -164,10 +178,20 @@ wait "$second" 2>/dev/null || true
 check visible || fail "the first window did not come forward"
 stamp "PASS: a second start brings the first window forward and ends"
 
-check close
+# The popup menu from a right click on the window; its last entry "关闭程序"
+# ends the program.
+# shellcheck disable=SC2046
+xdotool mousemove $(probe center status) click 3
+menu="$(probe menu 30)" || fail "the popup menu did not open"
+case "$menu" in
+  "" | "打开作者淘宝店|收藏作者淘宝店|收藏客服淘宝店|-|打开官方网站|下载新版本|-|使用帮助|关闭程序") ;;
+  *) fail "the popup menu is $menu" ;;
+esac
+xdotool key Up Return
 for _ in $(seq 100); do kill -0 "$first_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$first_pid" 2>/dev/null && fail "the program did not end on close"
+kill -0 "$first_pid" 2>/dev/null && fail "the menu's 关闭程序 did not end the program"
 first_pid=""
+stamp "PASS: the popup menu opens and its 关闭程序 ends the program"
 
 # --- 3. at 150 % -------------------------------------------------------------
 # Per-monitor DPI awareness: at 144 dots per inch the window and its controls

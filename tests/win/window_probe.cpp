@@ -11,7 +11,12 @@
 //   window_probe hide | visible | close
 //   window_probe dismiss CAPTION SECONDS  presses OK on a message box
 //   window_probe close-window TITLE SECONDS  closes a window of that title
+//                                        ("class:NAME": of that window class)
 //   window_probe enabled                 whether the main window takes input
+//   window_probe menu SECONDS            waits for a popup menu; prints its entries
+//                                        where the system lets another process read
+//                                        them ("|" between them, "-" for a
+//                                        separator, "(off)" after a greyed one)
 //
 // CONTROL is one of the names below. Exit status 0 on success.
 #include <windows.h>
@@ -135,12 +140,37 @@ int main(int argc, char** argv) {
     if (command == "hide") return ShowWindow(main_window(), SW_HIDE), 0;
     if (command == "visible") return main_window() && IsWindowVisible(main_window()) ? 0 : 1;
     if (command == "close") return PostMessageW(main_window(), WM_CLOSE, 0, 0) ? 0 : 1;
+    if (command == "menu" && argc == 3) {
+        std::wstring shown;
+        const bool found = poll(argv[2], [&] {
+            HWND w = FindWindowW(L"#32768", nullptr);
+            if (!w || !IsWindowVisible(w)) return false;
+            HMENU menu = reinterpret_cast<HMENU>(SendMessageW(w, MN_GETHMENU, 0, 0));
+            for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+                if (i > 0) shown += L"|";
+                const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+                if (state & MF_SEPARATOR) {
+                    shown += L"-";
+                    continue;
+                }
+                wchar_t caption[256] = {};
+                GetMenuStringW(menu, static_cast<UINT>(i), caption, 255, MF_BYPOSITION);
+                shown += caption;
+                if (state & MF_GRAYED) shown += L"(off)";
+            }
+            return true;
+        });
+        if (found) print_utf8(shown);
+        return found ? 0 : 1;
+    }
     if (command == "enabled") return main_window() && IsWindowEnabled(main_window()) ? 0 : 1;
     if (command == "close-window" && argc == 4) {
         const std::wstring title = wide_argument(2);
         return poll(argv[3],
                     [&] {
-                        HWND w = FindWindowW(nullptr, title.c_str());
+                        const bool by_class = title.rfind(L"class:", 0) == 0;
+                        HWND w = by_class ? FindWindowW(title.substr(6).c_str(), nullptr)
+                                          : FindWindowW(nullptr, title.c_str());
                         if (!w || !IsWindowVisible(w)) return false;
                         PostMessageW(w, WM_CLOSE, 0, 0);
                         return true;

@@ -4,7 +4,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
-#include <QMenu>
 
 #include "app/desktop_window.h"
 #include "app/qt_text.h"
@@ -20,8 +19,6 @@ namespace qinghe::app {
 
 namespace {
 
-const QString kMenuBrowserHelp = QStringLiteral("浏览器助手");
-const QString kMenuImportCookies = QStringLiteral("导入浏览器Cookie文件");
 const QString kCookiePickerTitle = QStringLiteral("选择浏览器导出的Cookie文件（cookies.txt）");
 const QString kCookieFilter = QStringLiteral("Cookie文件 (*.txt);;所有文件 (*)");
 const QString kCookiesTaken = QStringLiteral("已导入%1个Cookie，本次运行获取页面时使用。");
@@ -66,12 +63,6 @@ void receive_channel_message(DesktopWindow& window, const QByteArray& bytes) {
         case ChannelRequest::ReplaceAddresses: take_addresses(window, message.lines, false); break;
         case ChannelRequest::ExtendAddresses: take_addresses(window, message.lines, true); break;
     }
-}
-
-void add_browser_menu_entries(DesktopWindow& window, QMenu* menu) {
-    menu->addAction(kMenuBrowserHelp, &window,
-                    [&window] { open_browser_help(window.work_folder()); });
-    menu->addAction(kMenuImportCookies, &window, [&window] { import_cookie_file(window); });
 }
 
 void import_cookie_file(DesktopWindow& window) {

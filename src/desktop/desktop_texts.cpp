@@ -88,6 +88,9 @@ const std::string_view kDuplicateCaption = "青禾提醒您：";
 const std::string_view kUpdateMessage = "请下载最新版本";
 const std::string_view kUnusableFolderMessage =
     "这个文件夹的名称含有无法保存的字符，请另选一个文件夹！";
+const std::string_view kCookiePickerTitle = "选择浏览器导出的Cookie文件（cookies.txt）";
+const std::string_view kCookiesRefusedMessage =
+    "这个文件不是浏览器导出的Cookie文件（Netscape cookies.txt 格式），未导入。";
 
 const std::string_view kUpdateAddress = QINGHE_MAKER_HOST "/pvtk/var.txt";
 const std::string_view kHomePage = QINGHE_MAKER_HOST "/";
@@ -102,6 +105,10 @@ const std::string_view kShopFavouritesLink = QINGHE_FAVOURITES_BASE
 const std::string_view kMessengerSite = "qinghe";
 
 const std::string_view kHelpFileName = "pvtk7_help.chm";
+
+std::string cookies_taken_message(int count) {
+    return "已导入" + std::to_string(count) + "个Cookie，本次运行获取页面时使用。";
+}
 
 std::string messenger_address(std::string_view contact) {
     std::string address = "tencent://message/?uin=";

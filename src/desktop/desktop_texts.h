@@ -86,6 +86,11 @@ extern const std::string_view kDuplicateMessage;
 extern const std::string_view kDuplicateCaption;
 extern const std::string_view kUpdateMessage;
 extern const std::string_view kUnusableFolderMessage;
+// The popup menu's "导入浏览器Cookie文件".
+extern const std::string_view kCookiePickerTitle;
+extern const std::string_view kCookiesRefusedMessage;
+// How many cookies of the chosen file this run uses.
+std::string cookies_taken_message(int count);
 
 // The maker's places.
 extern const std::string_view kUpdateAddress;  // ends in "/pvtk/var.txt"

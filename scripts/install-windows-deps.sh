@@ -7,6 +7,9 @@ PACKAGES="cmake make ca-certificates dpkg-dev
 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
 googletest nlohmann-json3-dev libcpp-httplib-dev
 wine wine64 nsis"
+# The desktop program's tests: a display, typing and clicking, screenshots and
+# test pictures, a CJK font for Wine's captions, the help compiler.
+PACKAGES="$PACKAGES xvfb x11-utils xdotool imagemagick fonts-wqy-microhei fp-utils"
 
 missing=""
 for p in $PACKAGES; do

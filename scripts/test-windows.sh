@@ -29,7 +29,7 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 cmake -S . -B "$linux_side" -DCMAKE_BUILD_TYPE=Release -DQINGHE_BUILD_GUI=OFF \
   -DQINGHE_BUILD_BENCH=OFF -DQINGHE_BUILD_TESTS=ON $launcher >/dev/null
-cmake --build "$linux_side" -j"$(nproc)" --target qinghe-taotu-cli tls_front_service
+cmake --build "$linux_side" -j"$(nproc)" --target qinghe-taotu-cli tls_front_service picture_server
 
 ./scripts/build-windows.sh --tests -DQINGHE_LINUX_CLI="$root/$linux_side/src/cli/qinghe-taotu-cli"
 
@@ -71,3 +71,9 @@ export QINGHE_TLS_FRONT_SERVICE
 
 ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error --timeout 600 \
   -j"$(nproc)" "$@"
+
+# The desktop program: its window under Xvfb, one copy at a time, and the
+# installer (scripts/test-windows-desktop.sh; it shares this Wine).
+wineserver -k 2>/dev/null || true
+./scripts/package-windows.sh
+BUILD_DIR="$BUILD_DIR" ./scripts/test-windows-desktop.sh

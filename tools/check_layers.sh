@@ -13,12 +13,14 @@ harvest     base window package
 engine      base window package harvest
 shop        base
 demo        base
+desktop     base window shop
 bridge      base
 cli         base window package harvest engine shop demo
-app         base window package harvest engine shop
+app         base window package harvest engine shop desktop
+win         base window package harvest engine shop desktop
 '
-core='base window package harvest engine shop demo bridge'
-folders='base window package harvest engine shop demo bridge cli app'
+core='base window package harvest engine shop demo desktop bridge'
+folders='base window package harvest engine shop demo desktop bridge cli app win'
 
 fail=0
 for folder in $(ls src); do
@@ -50,9 +52,11 @@ if [ -f .layers_failed ]; then rm -f .layers_failed; fail=1; fi
 
 # Platform differences live in the platform files only: *_posix.cpp and
 # *_windows.cpp (src/base for the program, tests/support for the tests). No
-# other file names a Windows or POSIX system header.
+# other file names a Windows or POSIX system header, but for the two
+# front ends of one system each: the Qt program (src/app, tests/app) and the
+# Win32 program (src/win, tests/win).
 system_headers='windows|winsock2|ws2tcpip|winhttp|wincrypt|bcrypt|shellapi|psapi|shlobj|io|direct|process|unistd|fcntl|dirent|poll|signal|iconv|locale|pthread|dlfcn|termios|pwd|sys/[a-z_]+|arpa/[a-z_]+|netinet/[a-z_]+'
-if find src tests -path tests/app -prune -o \( -name '*.h' -o -name '*.cpp' \) -print |
+if find src tests \( -path tests/app -o -path src/win -o -path tests/win \) -prune -o \( -name '*.h' -o -name '*.cpp' \) -print |
     grep -vE '_(posix|windows)\.cpp$' |
     xargs grep -nE "#include *<($system_headers)\.h>"; then
   echo "a Windows or POSIX header outside the platform files (*_posix.cpp, *_windows.cpp)"; fail=1

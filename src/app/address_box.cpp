@@ -5,23 +5,10 @@
 #include <QMenu>
 #include <QScrollBar>
 
-#include "app/app_texts.h"
 #include "app/qt_text.h"
+#include "desktop/address_box_rules.h"
 
 namespace qinghe::app {
-
-namespace {
-constexpr int kMaxCompactionPasses = 99;
-constexpr std::string_view kBlankLine = "\r\n\r\n";
-constexpr std::string_view kLineBreak = "\r\n";
-}  // namespace
-
-Text compact_blank_lines(const Text& text) {
-    Text t = text;
-    for (int pass = 0; pass < kMaxCompactionPasses && find_text(t, kBlankLine) > 0; ++pass)
-        t = replace_text(t, kBlankLine, kLineBreak);
-    return t;
-}
 
 AddressBox::AddressBox(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -31,7 +18,7 @@ AddressBox::AddressBox(QWidget* parent) : QPlainTextEdit(parent) {
     // disabled during a batch.
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
-    setPlainText(kAddressPlaceholder);
+    set_text(desktop::address_placeholder());
 }
 
 Text AddressBox::text() const { return to_text(toPlainText()); }
@@ -45,18 +32,16 @@ void AddressBox::append_text(const Text& text) {
 }
 
 void AddressBox::focusInEvent(QFocusEvent* event) {
-    if (toPlainText() == kAddressPlaceholder) clear();
+    const Text current = text();
+    const Text after = desktop::address_text_on_focus_in(current);
+    if (after != current) set_text(after);
     QPlainTextEdit::focusInEvent(event);
 }
 
 void AddressBox::focusOutEvent(QFocusEvent* event) {
-    if (toPlainText().isEmpty()) {
-        setPlainText(kAddressPlaceholder);
-    } else {
-        Text current = text();
-        Text compacted = compact_blank_lines(current);
-        if (compacted != current) set_text(compacted);
-    }
+    const Text current = text();
+    const Text after = desktop::address_text_on_focus_out(current);
+    if (after != current) set_text(after);
     QPlainTextEdit::focusOutEvent(event);
 }
 

@@ -8,13 +8,12 @@
 #include <functional>
 
 #include "base/text.h"
+#include "desktop/address_box_rules.h"
 
 namespace qinghe::app {
 
-// Replaces "\r\n\r\n" by "\r\n" in passes (at most 99) until none is left;
-// each pass roughly halves a run of line breaks. A single leading and a
-// single trailing CR LF stay.
-Text compact_blank_lines(const Text& text);
+// The blank-line rule of the desktop model, named here for the box's users.
+using desktop::compact_blank_lines;
 
 class AddressBox : public QPlainTextEdit {
     Q_OBJECT

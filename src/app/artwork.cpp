@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/qt_text.h"
+#include "desktop/desktop_texts.h"
+
 namespace qinghe::app {
 
 namespace {
@@ -26,7 +29,7 @@ QPixmap paint_program_icon(int size) {
     font.setBold(true);
     p.setFont(font);
     p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("禾"));
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, from_utf8(desktop::kIconCharacter));
     return pixmap;
 }
 
@@ -59,18 +62,17 @@ QPixmap paint_support_picture() {
     title.setBold(true);
     p.setFont(title);
     p.drawText(QRect(96, 30, 210, 60), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("在线客服"));
+               from_utf8(desktop::kPictureTitle));
 
     QFont body;
     body.setPixelSize(16);
     p.setFont(body);
-    p.drawText(QRect(24, 104, 272, 26), Qt::AlignCenter,
-               QStringLiteral("白天与晚间各有专人为您服务"));
-    p.drawText(QRect(24, 132, 272, 26), Qt::AlignCenter, QStringLiteral("左键单击这里与客服聊天"));
+    p.drawText(QRect(24, 104, 272, 26), Qt::AlignCenter, from_utf8(desktop::kPictureLine1));
+    p.drawText(QRect(24, 132, 272, 26), Qt::AlignCenter, from_utf8(desktop::kPictureLine2));
     body.setPixelSize(13);
     p.setFont(body);
     p.setPen(kPaleGreen);
-    p.drawText(QRect(24, 176, 272, 24), Qt::AlignCenter, QStringLiteral("右键单击打开菜单"));
+    p.drawText(QRect(24, 176, 272, 24), Qt::AlignCenter, from_utf8(desktop::kPictureHint));
     return pixmap;
 }
 

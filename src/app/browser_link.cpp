@@ -4,29 +4,24 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
-#include <QMenu>
 
 #include "app/desktop_window.h"
 #include "app/qt_text.h"
 #include "app/shell.h"
 #include "base/browser_pages.h"
 #include "base/cookie_file.h"
+#include "base/gbk_text.h"
 #include "base/instance_channel.h"
 #include "base/marketplace_address.h"
 #include "base/message.h"
+#include "desktop/desktop_texts.h"
 #include "engine/browser_handover.h"
 
 namespace qinghe::app {
 
 namespace {
 
-const QString kMenuBrowserHelp = QStringLiteral("浏览器助手");
-const QString kMenuImportCookies = QStringLiteral("导入浏览器Cookie文件");
-const QString kCookiePickerTitle = QStringLiteral("选择浏览器导出的Cookie文件（cookies.txt）");
 const QString kCookieFilter = QStringLiteral("Cookie文件 (*.txt);;所有文件 (*)");
-const QString kCookiesTaken = QStringLiteral("已导入%1个Cookie，本次运行获取页面时使用。");
-const QString kCookiesRefused =
-    QStringLiteral("这个文件不是浏览器导出的Cookie文件（Netscape cookies.txt 格式），未导入。");
 // The help page and its pictures, built into the program as Qt resources.
 const QString kHelpResources = QStringLiteral(":/browser_help");
 const QString kHelpFolder = QStringLiteral("浏览器助手");
@@ -68,24 +63,18 @@ void receive_channel_message(DesktopWindow& window, const QByteArray& bytes) {
     }
 }
 
-void add_browser_menu_entries(DesktopWindow& window, QMenu* menu) {
-    menu->addAction(kMenuBrowserHelp, &window,
-                    [&window] { open_browser_help(window.work_folder()); });
-    menu->addAction(kMenuImportCookies, &window, [&window] { import_cookie_file(window); });
-}
-
 void import_cookie_file(DesktopWindow& window) {
-    const QString file = cookie_file_picker()
-                             ? cookie_file_picker()(&window)
-                             : QFileDialog::getOpenFileName(&window, kCookiePickerTitle,
-                                                            QDir::homePath(), kCookieFilter);
+    const QString file = cookie_file_picker() ? cookie_file_picker()(&window)
+                                              : QFileDialog::getOpenFileName(
+                                                    &window, from_utf8(desktop::kCookiePickerTitle),
+                                                    QDir::homePath(), kCookieFilter);
     if (file.isEmpty()) return;
     int count = 0;
     std::string error;
     if (load_cookie_file(file.toStdString(), count, error))
-        qinghe::show_message(to_text(kCookiesTaken.arg(count)));
+        qinghe::show_message(gbk_text(desktop::cookies_taken_message(count)));
     else
-        qinghe::show_message(to_text(kCookiesRefused));
+        qinghe::show_message(gbk_text(desktop::kCookiesRefusedMessage));
 }
 
 QString open_browser_help(const QString& work_folder) {

@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <QString>
 
-class QMenu;
 class QWidget;
 
 namespace qinghe::app {
@@ -23,15 +22,14 @@ class DesktopWindow;
 // dropped unread.
 void receive_channel_message(DesktopWindow& window, const QByteArray& bytes);
 
-// "浏览器助手" and "导入浏览器Cookie文件", added to the popup menu.
-void add_browser_menu_entries(DesktopWindow& window, QMenu* menu);
-
-// Asks for a cookies.txt file and adds its cookies for this run; says how
-// many it took, or why none. Window thread.
+// The popup menu's "导入浏览器Cookie文件" (desktop/menus.h): asks for a
+// cookies.txt file and adds its cookies for this run; says how many it took,
+// or why none. Window thread.
 void import_cookie_file(DesktopWindow& window);
 
-// Writes the help page "浏览器助手" with its pictures into the work folder
-// (folder "浏览器助手") and opens it. Returns the page's native path.
+// The popup menu's "浏览器助手": writes the help page with its pictures into
+// the work folder (folder "浏览器助手") and opens it. Returns the page's
+// native path.
 QString open_browser_help(const QString& work_folder);
 
 // The file picker of import_cookie_file; tests replace it. An empty function

@@ -14,14 +14,14 @@
 #include <QScrollBar>
 
 #include "app/address_box.h"
-#include "app/app_texts.h"
 #include "app/artwork.h"
-#include "app/browser_link.h"
 #include "app/clickable_label.h"
 #include "app/message_boxes.h"
 #include "app/qt_text.h"
 #include "app/shell.h"
 #include "base/message.h"
+#include "desktop/desktop_texts.h"
+#include "desktop/main_window_layout.h"
 #include "engine/dispatcher.h"
 #include "harvest/composite_package.h"
 
@@ -40,24 +40,14 @@ void set_box_colour(QWidget* box, const QColor& colour) {
     box->setPalette(p);
 }
 
+QColor colour_of(desktop::BoxColour colour) {
+    return colour == desktop::BoxColour::Grey ? kGrey : kWhite;
+}
+
 template <typename W>
-W* place(W* widget, int left, int top, int width, int height) {
-    widget->setGeometry(left, top, width, height);
+W* place(W* widget, const desktop::Rect& r) {
+    widget->setGeometry(r.left, r.top, r.width, r.height);
     return widget;
-}
-
-ClickableLabel* make_label(QWidget* parent, const QString& caption, int left, int top, int width,
-                           int height) {
-    auto* label = place(new ClickableLabel(parent), left, top, width, height);
-    label->setText(caption);
-    return label;
-}
-
-QCheckBox* make_check_box(QWidget* parent, const QString& caption, int left, int width,
-                          bool checked) {
-    auto* box = place(new QCheckBox(caption, parent), left, 325, width, 24);
-    box->setChecked(checked);
-    return box;
 }
 
 }  // namespace
@@ -80,10 +70,11 @@ DesktopWindow::DesktopWindow(QWidget* parent) : QWidget(parent) {
     });
     *weak_box = m_main_window;
 
-    setWindowTitle(kWindowTitle);
+    setWindowTitle(from_utf8(desktop::kWindowTitle));
     setWindowIcon(program_icon());
-    setFixedSize(1068, 648);
-    move(50, 50);
+    const desktop::WindowFrame frame = desktop::main_window_frame();
+    setFixedSize(frame.width, frame.height);
+    move(frame.left, frame.top);
     setAcceptDrops(true);
 
     build_controls();
@@ -108,106 +99,150 @@ void DesktopWindow::closeEvent(QCloseEvent* event) {
     QApplication::quit();
 }
 
-void DesktopWindow::drain_window_thread() {
-    // A message box shown by queued work runs a nested event loop, in which
-    // another wake may arrive; the outer drain picks that work up instead.
-    // Every post sends its own wake, so work queued meanwhile by a busy
-    // worker waits for the next invocation and the event loop keeps turning.
-    if (m_draining) {
-        m_drain_again = true;
-        return;
-    }
-    m_draining = true;
-    do {
-        m_drain_again = false;
-        m_main_window->window_thread().drain();
-    } while (m_drain_again && !m_main_window->is_closed());
-    m_draining = false;
-}
+void DesktopWindow::drain_window_thread() { m_drain.drain(*m_main_window); }
 
 void DesktopWindow::build_controls() {
-    m_address_box = place(new AddressBox(this), 72, 3, 816, 309);
-    set_box_colour(m_address_box, kWhite);
-    make_label(this, kAddressLabel, 8, 145, 88, 24);
+    using desktop::Control;
+    using desktop::ControlRole;
+    for (const desktop::ControlSpec& spec : desktop::main_window_controls()) {
+        const QString caption = from_utf8(spec.caption);
+        QWidget* widget = nullptr;
+        switch (spec.role) {
+            case ControlRole::AddressBox:
+                m_address_box = place(new AddressBox(this), spec.rect);
+                widget = m_address_box;
+                break;
+            case ControlRole::Label:
+            case ControlRole::ClickLabel:
+            case ControlRole::Hyperlink:
+            case ControlRole::PicturePanel: {
+                auto* label = place(new ClickableLabel(this), spec.rect);
+                label->setText(caption);
+                label->setWordWrap(spec.word_wrap);
+                if (spec.role == ControlRole::Hyperlink) label->make_hyperlink();
+                widget = label;
+                break;
+            }
+            case ControlRole::CheckBox: {
+                auto* box = place(new QCheckBox(caption, this), spec.rect);
+                box->setChecked(spec.checked);
+                widget = box;
+                break;
+            }
+            case ControlRole::RadioButton: {
+                // The two radio buttons share this window as parent, which
+                // makes them one auto-exclusive group.
+                auto* radio = place(new QRadioButton(caption, this), spec.rect);
+                radio->setChecked(spec.checked);
+                widget = radio;
+                break;
+            }
+            case ControlRole::PushButton:
+                widget = place(new QPushButton(caption, this), spec.rect);
+                break;
+            case ControlRole::FolderBox:
+                widget = place(new QLineEdit(caption, this), spec.rect);
+                break;
+            case ControlRole::ListBox: {
+                auto* box = place(new QPlainTextEdit(this), spec.rect);
+                box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                if (spec.word_wrap) box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+                widget = box;
+                break;
+            }
+            case ControlRole::ProgressBar: {
+                auto* bar = place(new QProgressBar(this), spec.rect);
+                bar->setRange(0, 100);
+                bar->setValue(0);
+                bar->setTextVisible(false);
+                widget = bar;
+                break;
+            }
+            case ControlRole::StatusLine:
+                widget = place(new QLabel(caption, this), spec.rect);
+                break;
+        }
+        widget->setEnabled(spec.enabled);
+        if (spec.colour != desktop::BoxColour::Default)
+            set_box_colour(widget, colour_of(spec.colour));
+        if (spec.font_pixel_size > 0) {
+            QFont font = widget->font();
+            font.setPixelSize(spec.font_pixel_size);
+            widget->setFont(font);
+        }
+        keep_control(spec.control, widget);
+    }
 
-    m_tips_panel = make_label(this, kTipsText, 904, 12, 147, 278);
-    m_tips_panel->setWordWrap(true);
-    QFont tips_font = m_tips_panel->font();
-    tips_font.setPixelSize(11);  // the four tips fit the panel above the shop link button
-    m_tips_panel->setFont(tips_font);
     m_tips_panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_shop_link_button = place(new QPushButton(kShopLinkButton, this), 920, 272, 120, 32);
-
-    m_main_pictures_box = make_check_box(this, kMainPicturesBox, 16, 88, true);
-    m_detail_pictures_box = make_check_box(this, kDetailPicturesBox, 111, 98, true);
-    m_other_pictures_box = make_check_box(this, kOtherPicturesBox, 220, 100, true);
-    m_smart_save_box = make_check_box(this, kSmartSaveBox, 334, 113, true);
-    m_show_title_box = make_check_box(this, kShowTitleBox, 448, 112, false);
-    m_export_package_box = make_check_box(this, kExportPackageBox, 568, 116, true);
-    // The two radio buttons share this window as parent, which makes them
-    // one auto-exclusive group.
-    m_independent_radio = place(new QRadioButton(kIndependentRadio, this), 676, 325, 80, 24);
-    m_composite_radio = place(new QRadioButton(kCompositeRadio, this), 748, 329, 72, 16);
-    m_composite_radio->setChecked(true);
-    m_remove_links_box = make_check_box(this, kRemoveLinksBox, 827, 128, true);
-
-    make_label(this, kSaveFolderLabel, 8, 358, 88, 24);
-    m_save_folder_box = place(new QLineEdit(this), 72, 358, 512, 24);
-    set_box_colour(m_save_folder_box, kWhite);
-    m_save_folder_box->setEnabled(false);
-    m_browse_button = place(new QPushButton(kBrowseButton, this), 592, 358, 56, 24);
-    m_open_folder_button = place(new QPushButton(kOpenFolderButton, this), 656, 358, 72, 24);
-
-    m_picture_panel = make_label(this, QString(), 736, 358, 320, 233);
     m_picture_panel->setPixmap(paint_support_picture());
     m_picture_panel->setScaledContents(true);
     m_picture_panel->setCursor(Qt::PointingHandCursor);
-
-    make_label(this, kStyleSheetLabel, 15, 405, 64, 24);
-    m_style_sheet_box = place(new QPlainTextEdit(this), 72, 388, 656, 58);
-    m_style_sheet_box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    set_box_colour(m_style_sheet_box, kGrey);
-    make_label(this, kSiteLabel, 584, 449, 144, 24);
-
-    make_label(this, kFileListLabel, 8, 501, 88, 24);
-    m_file_list_box = place(new QPlainTextEdit(this), 72, 453, 488, 120);
-    m_file_list_box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_file_list_box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    set_box_colour(m_file_list_box, kGrey);
-
-    m_start_button = place(new QPushButton(kStartButton, this), 579, 479, 145, 40);
-    m_counter_label = make_label(this, to_qstring(kCounterRestingText), 565, 533, 168, 49);
-    m_counter_label->setWordWrap(true);
+    m_counter_label->setText(to_qstring(kCounterRestingText));
     m_counter_label->setCursor(Qt::PointingHandCursor);
-
-    m_progress_bar = place(new QProgressBar(this), 16, 582, 704, 9);
-    m_progress_bar->setRange(0, 100);
-    m_progress_bar->setValue(0);
-    m_progress_bar->setTextVisible(false);
-    m_status_line = place(new QLabel(kWelcomeStatus, this), 16, 599, 456, 16);
-
-    m_group_label = make_label(this, kGroupLabel, 481, 599, 167, 16);
-    m_support_link1 = make_label(this, kSupportLink1, 657, 595, 100, 24);
-    m_support_link2 = make_label(this, kSupportLink2, 769, 595, 100, 24);
-    m_favourites_link = make_label(this, kFavouritesLink, 888, 599, 153, 16);
-    for (auto* link : {m_support_link1, m_support_link2, m_favourites_link}) link->make_hyperlink();
-
     m_dispatch_timer.setSingleShot(true);
 }
 
+void DesktopWindow::keep_control(desktop::Control control, QWidget* widget) {
+    using desktop::Control;
+    switch (control) {
+        case Control::TipsPanel: m_tips_panel = static_cast<ClickableLabel*>(widget); break;
+        case Control::ShopLinkButton: m_shop_link_button = static_cast<QPushButton*>(widget); break;
+        case Control::MainPicturesBox: m_main_pictures_box = static_cast<QCheckBox*>(widget); break;
+        case Control::DetailPicturesBox:
+            m_detail_pictures_box = static_cast<QCheckBox*>(widget);
+            break;
+        case Control::OtherPicturesBox:
+            m_other_pictures_box = static_cast<QCheckBox*>(widget);
+            break;
+        case Control::SmartSaveBox: m_smart_save_box = static_cast<QCheckBox*>(widget); break;
+        case Control::ShowTitleBox: m_show_title_box = static_cast<QCheckBox*>(widget); break;
+        case Control::ExportPackageBox:
+            m_export_package_box = static_cast<QCheckBox*>(widget);
+            break;
+        case Control::IndependentRadio:
+            m_independent_radio = static_cast<QRadioButton*>(widget);
+            break;
+        case Control::CompositeRadio: m_composite_radio = static_cast<QRadioButton*>(widget); break;
+        case Control::RemoveLinksBox: m_remove_links_box = static_cast<QCheckBox*>(widget); break;
+        case Control::SaveFolderBox: m_save_folder_box = static_cast<QLineEdit*>(widget); break;
+        case Control::BrowseButton: m_browse_button = static_cast<QPushButton*>(widget); break;
+        case Control::OpenFolderButton:
+            m_open_folder_button = static_cast<QPushButton*>(widget);
+            break;
+        case Control::PicturePanel: m_picture_panel = static_cast<ClickableLabel*>(widget); break;
+        case Control::StyleSheetBox:
+            m_style_sheet_box = static_cast<QPlainTextEdit*>(widget);
+            break;
+        case Control::FileListBox: m_file_list_box = static_cast<QPlainTextEdit*>(widget); break;
+        case Control::StartButton: m_start_button = static_cast<QPushButton*>(widget); break;
+        case Control::CounterLabel: m_counter_label = static_cast<ClickableLabel*>(widget); break;
+        case Control::ProgressBar: m_progress_bar = static_cast<QProgressBar*>(widget); break;
+        case Control::StatusLine: m_status_line = static_cast<QLabel*>(widget); break;
+        case Control::GroupLabel: m_group_label = static_cast<ClickableLabel*>(widget); break;
+        case Control::SupportLink1: m_support_link1 = static_cast<ClickableLabel*>(widget); break;
+        case Control::SupportLink2: m_support_link2 = static_cast<ClickableLabel*>(widget); break;
+        case Control::FavouritesLink:
+            m_favourites_link = static_cast<ClickableLabel*>(widget);
+            break;
+        default: break;  // the address box is kept where it is made; labels are not kept
+    }
+}
+
 void DesktopWindow::build_popup_menu() {
-    m_popup_menu = new QMenu(kPopupMenuTitle, this);
-    m_popup_menu->addAction(kMenuOpenShop, this, [] { open_address(kMakerShop); });
-    m_popup_menu->addAction(kMenuFavouriteShop, this, [] { open_address(kMakerFavouritesPage); });
-    m_popup_menu->addAction(kMenuFavouriteSupportShop, this,
-                            [] { open_address(kSupportFavouritesPage); });
-    m_popup_menu->addSeparator();
-    m_popup_menu->addAction(kMenuHomePage, this, [] { open_address(kHomePage); });
-    m_popup_menu->addAction(kMenuDownloadNew, this, [] { open_address(kDownloadPage); });
-    m_popup_menu->addSeparator();
-    m_popup_menu->addAction(kMenuHelp, this, [this] { open_help(); });
-    add_browser_menu_entries(*this, m_popup_menu);
-    m_popup_menu->addAction(kMenuQuit, this, [this] { close(); });
+    m_popup_menu = new QMenu(from_utf8(desktop::kPopupMenuTitle), this);
+    add_menu_entries(m_popup_menu, desktop::popup_menu_entries());
+}
+
+void DesktopWindow::add_menu_entries(QMenu* menu, const std::vector<desktop::MenuEntry>& entries) {
+    for (const desktop::MenuEntry& entry : entries) {
+        if (entry.is_separator()) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(from_utf8(entry.caption), this,
+                                          [this, entry] { run_menu_entry(entry); });
+        action->setEnabled(entry.enabled);
+    }
 }
 
 QCheckBox* DesktopWindow::option_box(OptionBox box) const {

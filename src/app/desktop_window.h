@@ -9,6 +9,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "desktop/main_window_layout.h"
+#include "desktop/menus.h"
+#include "desktop/nested_drain.h"
 #include "window/main_window.h"
 
 class QCheckBox;
@@ -115,7 +118,11 @@ private:
     void batch_finished() override;
 
     void build_controls();
+    void keep_control(desktop::Control control, QWidget* widget);
     void build_popup_menu();
+    void add_menu_entries(QMenu* menu, const std::vector<desktop::MenuEntry>& entries);
+    void run_menu_entry(const desktop::MenuEntry& entry);
+    void on_label_clicked(desktop::Control control, Qt::MouseButton button, QPoint global_position);
     void connect_handlers();
     void drain_window_thread();
 
@@ -123,14 +130,11 @@ private:
     void on_browse();
     void on_open_folder();
     void on_shop_links();
-    void on_picture_panel(Qt::MouseButton button);
-    void on_popup_label(Qt::MouseButton button, QPoint global_position);
     bool drop_lands_on_address_box(QPoint position) const;
     void drop_text(const QString& dropped);
 
     std::shared_ptr<MainWindow> m_main_window;
-    bool m_draining = false;
-    bool m_drain_again = false;
+    desktop::NestedDrain m_drain;
     QString m_work_folder;
 
     AddressBox* m_address_box = nullptr;

@@ -1,5 +1,5 @@
-// The handlers of the main window: option interlocks, drops, buttons,
-// links, popup menu and tray icon.
+// The handlers of the main window: they carry the user's clicks, drops and
+// menu choices to the rules of the desktop model and do what those decide.
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -15,18 +15,24 @@
 #include <QUrl>
 
 #include "app/address_box.h"
-#include "app/app_texts.h"
 #include "app/artwork.h"
+#include "app/browser_link.h"
 #include "app/clickable_label.h"
 #include "app/desktop_window.h"
 #include "app/help_file.h"
 #include "app/qt_text.h"
 #include "app/shell.h"
 #include "base/date_time.h"
-#include "base/files.h"
+#include "base/gbk_text.h"
 #include "base/message.h"
+#include "desktop/desktop_files.h"
+#include "desktop/desktop_texts.h"
+#include "desktop/drops.h"
+#include "desktop/label_clicks.h"
+#include "desktop/option_interlocks.h"
+#include "desktop/start_up_steps.h"
+#include "desktop/tray_rules.h"
 #include "engine/dispatcher.h"
-#include "window/batch_report.h"
 
 #if QINGHE_HAVE_SHOP_LINK_WINDOW
 #include "app/shop_link_window.h"
@@ -35,18 +41,17 @@
 namespace qinghe::app {
 
 namespace {
-// The popup menu opens this far right of and below the mouse.
-constexpr int kPopupOffset = 3;
-// From the tray it opens with its top-right corner this far left of and
-// above the mouse.
-constexpr int kTrayPopupOffset = 5;
+
+QPoint to_qpoint(desktop::Point p) { return {p.x, p.y}; }
+desktop::Point to_point(QPoint p) { return {p.x(), p.y()}; }
+
 }  // namespace
 
 void DesktopWindow::connect_handlers() {
-    for (auto box : {OptionBox::DownloadDetailPictures, OptionBox::SmartCategorySave,
-                     OptionBox::ShowItemTitle, OptionBox::ExportDataPackage}) {
+    for (int i = 0; i < desktop::kOptionBoxCount; ++i) {
+        const auto box = static_cast<OptionBox>(i);
         // clicked() fires for the user's clicks only, so a box changed by
-        // one of these handlers does not run another handler.
+        // the interlocks does not run them again.
         connect(option_box(box), &QCheckBox::clicked, this,
                 [this, box] { on_option_clicked(box); });
     }
@@ -65,55 +70,58 @@ void DesktopWindow::connect_handlers() {
     connect(m_open_folder_button, &QPushButton::clicked, this, &DesktopWindow::on_open_folder);
     connect(m_shop_link_button, &QPushButton::clicked, this, &DesktopWindow::on_shop_links);
 
-    connect(m_tips_panel, &ClickableLabel::clicked, this, [this](Qt::MouseButton button) {
-        if (button == Qt::LeftButton) open_help();
-    });
-    connect(m_picture_panel, &ClickableLabel::clicked, this,
-            [this](Qt::MouseButton button) { on_picture_panel(button); });
-    connect(m_counter_label, &ClickableLabel::clicked, this, [](Qt::MouseButton button) {
-        if (button == Qt::LeftButton) open_address(kMakerFavouritesPage);
-    });
-    connect(m_group_label, &ClickableLabel::clicked, this, &DesktopWindow::on_popup_label);
-    connect(m_support_link1, &ClickableLabel::clicked, this, [](Qt::MouseButton button) {
-        if (button == Qt::LeftButton) open_address(messenger_address(kDayContact));
-    });
-    connect(m_support_link2, &ClickableLabel::clicked, this, [](Qt::MouseButton button) {
-        if (button == Qt::LeftButton) open_address(messenger_address(kNightContact));
-    });
-    connect(m_favourites_link, &ClickableLabel::clicked, this, [](Qt::MouseButton button) {
-        if (button == Qt::LeftButton) open_address(kShopFavouritesLink);
-    });
+    using desktop::Control;
+    const std::pair<ClickableLabel*, Control> labels[] = {
+        {m_tips_panel, Control::TipsPanel},           {m_picture_panel, Control::PicturePanel},
+        {m_counter_label, Control::CounterLabel},     {m_group_label, Control::GroupLabel},
+        {m_support_link1, Control::SupportLink1},     {m_support_link2, Control::SupportLink2},
+        {m_favourites_link, Control::FavouritesLink},
+    };
+    for (auto [label, control] : labels) {
+        connect(label, &ClickableLabel::clicked, this,
+                [this, control](Qt::MouseButton button, QPoint global_position) {
+                    on_label_clicked(control, button, global_position);
+                });
+    }
 }
 
 void DesktopWindow::on_option_clicked(OptionBox box) {
-    const bool checked = option_box(box)->isChecked();
-    auto set_radios_enabled = [this](bool enabled) {
-        m_independent_radio->setEnabled(enabled);
-        m_composite_radio->setEnabled(enabled);
-    };
-    switch (box) {
-        case OptionBox::ExportDataPackage:
-            if (checked) m_detail_pictures_box->setChecked(true);
-            set_radios_enabled(checked);
+    desktop::OptionState state;
+    for (int i = 0; i < desktop::kOptionBoxCount; ++i)
+        state.checked[i] = option_box(static_cast<OptionBox>(i))->isChecked();
+    state.package_kind_enabled = m_independent_radio->isEnabled();
+    state = desktop::after_option_click(state, box);
+    for (int i = 0; i < desktop::kOptionBoxCount; ++i)
+        option_box(static_cast<OptionBox>(i))->setChecked(state.checked[i]);
+    m_independent_radio->setEnabled(state.package_kind_enabled);
+    m_composite_radio->setEnabled(state.package_kind_enabled);
+}
+
+void DesktopWindow::on_label_clicked(desktop::Control control, Qt::MouseButton button,
+                                     QPoint global_position) {
+    // The right button reaches the window as a context menu event.
+    if (button != Qt::LeftButton) return;
+    const desktop::ClickOutcome outcome = desktop::label_left_click(control, hour_of(now()));
+    switch (outcome.action) {
+        case desktop::ClickAction::OpenAddress: open_address(from_utf8(outcome.address)); break;
+        case desktop::ClickAction::OpenHelp: open_help(); break;
+        case desktop::ClickAction::ShowPopupMenu:
+            show_popup_menu_at(to_qpoint(desktop::popup_menu_origin(to_point(global_position))));
             break;
-        case OptionBox::DownloadDetailPictures:
-            if (!checked) {
-                m_export_package_box->setChecked(false);
-                set_radios_enabled(false);
-                m_remove_links_box->setChecked(false);
-            }
-            break;
-        case OptionBox::SmartCategorySave:
-            if (!checked) {
-                m_export_package_box->setChecked(false);
-                set_radios_enabled(false);
-                m_show_title_box->setChecked(false);
-            }
-            break;
-        case OptionBox::ShowItemTitle:
-            if (checked) m_smart_save_box->setChecked(true);
-            break;
-        default: break;
+        case desktop::ClickAction::Nothing: break;
+    }
+}
+
+void DesktopWindow::run_menu_entry(const desktop::MenuEntry& entry) {
+    switch (entry.command) {
+        case desktop::MenuCommand::OpenAddress: open_address(from_utf8(entry.address)); break;
+        case desktop::MenuCommand::Help: open_help(); break;
+        case desktop::MenuCommand::BrowserHelp: open_browser_help(work_folder()); break;
+        case desktop::MenuCommand::ImportCookieFile: import_cookie_file(*this); break;
+        case desktop::MenuCommand::Quit: close(); break;
+        case desktop::MenuCommand::StopDownload: request_stop(*m_main_window); break;
+        case desktop::MenuCommand::RetryFailed: load_failed_addresses(); break;
+        case desktop::MenuCommand::Separator: break;
     }
 }
 
@@ -130,14 +138,13 @@ void DesktopWindow::set_save_folder(const QString& native_folder) {
 }
 
 void DesktopWindow::on_browse() {
-    const QString folder = pick_folder(this, kFolderPickerTitle, m_save_folder_box->text());
+    const QString folder =
+        pick_folder(this, from_utf8(desktop::kFolderPickerTitle), m_save_folder_box->text());
     if (folder.isEmpty()) return;
-    Text gbk;
-    if (!path_to_text(folder, gbk)) {
+    if (!desktop::gbk_can_hold(folder.toStdString())) {
         // The core keeps paths as GBK text; a name it cannot hold is refused
         // rather than mangled.
-        Text message = to_text(kUnusableFolderMessage);
-        qinghe::show_message(message);
+        qinghe::show_message(gbk_text(desktop::kUnusableFolderMessage));
         return;
     }
     set_save_folder(folder);
@@ -156,17 +163,6 @@ void DesktopWindow::open_help() {
     if (!m_work_folder.isEmpty()) write_and_open_help(m_work_folder);
 }
 
-void DesktopWindow::on_picture_panel(Qt::MouseButton button) {
-    // The right button reaches the window as a context menu event.
-    if (button == Qt::LeftButton)
-        open_address(messenger_address(support_contact_at_hour(hour_of(now()))));
-}
-
-void DesktopWindow::on_popup_label(Qt::MouseButton button, QPoint global_position) {
-    if (button == Qt::LeftButton)
-        show_popup_menu_at(global_position + QPoint(kPopupOffset, kPopupOffset));
-}
-
 void DesktopWindow::contextMenuEvent(QContextMenuEvent* event) {
     // A disabled address box (a batch runs) hands its right-clicks up to the
     // window; its own menu still opens there, so that the batch can be stopped.
@@ -177,27 +173,19 @@ void DesktopWindow::contextMenuEvent(QContextMenuEvent* event) {
         event->accept();
         return;
     }
-    show_popup_menu_at(event->globalPos() + QPoint(kPopupOffset, kPopupOffset));
+    show_popup_menu_at(to_qpoint(desktop::popup_menu_origin(to_point(event->globalPos()))));
     event->accept();
 }
 
 void DesktopWindow::add_batch_menu_entries(QMenu* menu) {
-    const bool running = batch_running(*m_main_window);
-    QAction* stop =
-        menu->addAction(kMenuStopDownload, this, [this] { request_stop(*m_main_window); });
-    stop->setEnabled(running);
-    const Text failed_list =
-        join_text({m_main_window->last_batch_folder(), failed_list_file_name()});
-    QAction* retry = menu->addAction(kMenuRetryFailed, this, [this] { load_failed_addresses(); });
-    retry->setEnabled(!running && file_exists(failed_list));
+    add_menu_entries(menu,
+                     desktop::batch_menu_entries(batch_running(*m_main_window),
+                                                 desktop::failed_list_exists(*m_main_window)));
 }
 
 void DesktopWindow::load_failed_addresses() {
-    if (batch_running(*m_main_window)) return;
-    const Text folder = m_main_window->last_batch_folder();
-    if (folder.empty()) return;
-    const Bytes list = read_file(join_text({folder, failed_list_file_name()}));
-    if (!list.empty()) m_address_box->set_text(bytes_to_text(list));
+    const Text list = desktop::failed_addresses(*m_main_window, batch_running(*m_main_window));
+    if (!list.empty()) m_address_box->set_text(list);
 }
 
 void DesktopWindow::show_popup_menu_at(QPoint top_left) { m_popup_menu->popup(top_left); }
@@ -227,39 +215,41 @@ void DesktopWindow::dropEvent(QDropEvent* event) {
         event->ignore();
         return;
     }
-    const QList<QUrl> urls = event->mimeData()->urls();
-    QString dropped;
-    if (urls.size() == 1) {
-        dropped = urls.front().toLocalFile();
-    } else {
-        for (const QUrl& url : urls) dropped += url.toLocalFile() + QStringLiteral("\r\n");
-    }
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        paths.push_back(url.toLocalFile().toStdString());
     event->acceptProposedAction();
-    drop_text(dropped);
+    drop_text(QString::fromStdString(desktop::dropped_text(paths)));
 }
 
 void DesktopWindow::drop_text(const QString& dropped) {
-    const QString ending = dropped.right(4);  // case-sensitive on purpose
-    if (ending == QStringLiteral(".txt")) {
-        QFile file(dropped);
-        Bytes content;
-        if (file.open(QIODevice::ReadOnly)) content = file.readAll().toStdString();
-        // An unreadable file gives the empty text, which empties the box.
-        m_address_box->set_text(bytes_to_text(content));
-        m_address_box->setFocus(Qt::OtherFocusReason);
-    } else if (ending == QStringLiteral(".csv")) {
-        // The focus comes first: it removes the placeholder text.
-        m_address_box->setFocus(Qt::OtherFocusReason);
-        if (m_address_box->toPlainText() == kAddressPlaceholder) m_address_box->clear();
-        if (!m_address_box->toPlainText().isEmpty()) m_address_box->append_text("\r\n");
-        m_address_box->append_text(to_text(dropped));
+    switch (desktop::drop_effect(dropped.toStdString())) {
+        case desktop::DropEffect::ReplaceWithFileContent: {
+            QFile file(dropped);
+            Bytes content;
+            if (file.open(QIODevice::ReadOnly)) content = file.readAll().toStdString();
+            // An unreadable file gives the empty text, which empties the box.
+            m_address_box->set_text(desktop::dropped_list_text(content));
+            m_address_box->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+        case desktop::DropEffect::AppendPathLine: {
+            // The focus comes first: it removes the placeholder text. The
+            // line is appended, so that the caret and the view end there.
+            m_address_box->setFocus(Qt::OtherFocusReason);
+            const Text before = m_address_box->text();
+            const Text after = desktop::text_with_appended_line(before, to_text(dropped));
+            m_address_box->append_text(after.substr(before.size()));
+            break;
+        }
+        case desktop::DropEffect::Nothing: break;
     }
 }
 
 bool DesktopWindow::show_tray_icon() {
     if (m_tray || !QSystemTrayIcon::isSystemTrayAvailable()) return m_tray != nullptr;
     m_tray = new QSystemTrayIcon(program_icon(), this);
-    m_tray->setToolTip(kTrayTip);
+    m_tray->setToolTip(from_utf8(desktop::kTrayTip));
     connect(m_tray, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 tray_activated(reason, QCursor::pos());
@@ -270,16 +260,20 @@ bool DesktopWindow::show_tray_icon() {
 
 void DesktopWindow::tray_activated(QSystemTrayIcon::ActivationReason reason,
                                    QPoint global_position) {
-    if (reason == QSystemTrayIcon::DoubleClick) {
-        if (isVisible())
-            hide();
-        else
+    desktop::TrayEvent event = desktop::TrayEvent::LeftClick;
+    if (reason == QSystemTrayIcon::DoubleClick) event = desktop::TrayEvent::DoubleClick;
+    if (reason == QSystemTrayIcon::Context) event = desktop::TrayEvent::RightClick;
+    switch (desktop::tray_action(event, isVisible())) {
+        case desktop::TrayAction::HideWindow: hide(); break;
+        case desktop::TrayAction::BringWindowForward: bring_forward(); break;
+        case desktop::TrayAction::BringWindowForwardAndShowMenu: {
             bring_forward();
-    } else if (reason == QSystemTrayIcon::Context) {
-        bring_forward();
-        const QSize size = m_popup_menu->sizeHint();
-        show_popup_menu_at(global_position -
-                           QPoint(kTrayPopupOffset + size.width(), kTrayPopupOffset));
+            const QSize size = m_popup_menu->sizeHint();
+            show_popup_menu_at(
+                to_qpoint(desktop::tray_menu_origin(to_point(global_position), size.width())));
+            break;
+        }
+        case desktop::TrayAction::Nothing: break;
     }
 }
 

@@ -2,10 +2,10 @@
 
 #include <QDir>
 
-#include "app/app_texts.h"
 #include "app/qt_text.h"
 #include "app/shell.h"
-#include "base/files.h"
+#include "desktop/desktop_files.h"
+#include "desktop/desktop_texts.h"
 
 // Generated at build time from the compiled help file.
 extern const unsigned char qinghe_help_chm_data[];
@@ -18,10 +18,10 @@ std::string_view embedded_help_file() {
 }
 
 QString write_and_open_help(const QString& work_folder) {
-    const QString native = QDir(work_folder).filePath(kHelpFileName);
-    Text path;
-    if (path_to_text(QDir::toNativeSeparators(native), path) && !file_exists(path))
-        write_file(path, embedded_help_file());
+    const QString native = QDir(work_folder).filePath(from_utf8(desktop::kHelpFileName));
+    Text folder;
+    if (path_to_text(QDir::toNativeSeparators(work_folder), folder))
+        desktop::write_help_file_if_missing(folder, embedded_help_file());
     open_local_path(native);
     return native;
 }

@@ -4,6 +4,10 @@
 
 namespace qinghe::app {
 
+QString from_utf8(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 QString to_qstring(const Text& gbk) {
     QString s = QString::fromStdString(gbk_to_utf8(gbk));
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

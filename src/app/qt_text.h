@@ -6,10 +6,14 @@
 
 #include <QString>
 
+#include <string_view>
+
 #include "base/text.h"
 
 namespace qinghe::app {
 
+// A UTF-8 text of the program (the desktop model's captions) to QString.
+QString from_utf8(std::string_view utf8);
 // GBK text to QString; "\r\n" becomes "\n". Bytes that are not GBK show as U+FFFD.
 QString to_qstring(const Text& gbk);
 // QString to GBK text; every line break becomes "\r\n". A character that GBK

@@ -12,8 +12,8 @@
 #include "app/message_boxes.h"
 #include "app/qt_text.h"
 #include "base/message.h"
+#include "desktop/shop_link_layout.h"
 #include "shop/shop_link_session.h"
-#include "shop/shop_texts.h"
 
 namespace qinghe {
 namespace {
@@ -70,35 +70,52 @@ struct ShopLinkWindow::Bridge {
 
 ShopLinkWindow::ShopLinkWindow(std::function<void(const Text& links)> accept_links, QWidget* parent)
     : QDialog(parent), m_accept_links(std::move(accept_links)) {
-    using app::to_qstring;
-    setWindowTitle(to_qstring(shop_texts::kWindowTitle));
-    setFixedSize(591, 475);
+    using desktop::ShopControl;
+    setWindowTitle(app::from_utf8(desktop::shop_link_window_title()));
+    const desktop::DialogFrame frame = desktop::shop_link_window_frame();
+    setFixedSize(frame.width, frame.height);
 
-    place(new QLabel(to_qstring(shop_texts::kAddressLabel), this), 8, 16, 176, 24);
-    m_address_box = place(new QLineEdit(this), 168, 16, 360, 24);
-    m_fetch_button =
-        place(new QPushButton(to_qstring(shop_texts::kFetchCaption), this), 536, 16, 40, 24);
-    m_example_label =
-        place(new QLabel(to_qstring(shop_texts::kInputExample), this), 8, 48, 424, 56);
-    m_progress_bar = place(new QProgressBar(this), 440, 64, 136, 24);
-    m_progress_bar->setRange(0, 100);
-    m_progress_bar->setValue(0);
-    m_progress_bar->hide();
-    place(new QLabel(to_qstring(shop_texts::kLinksLabel), this), 8, 112, 112, 24);
-    m_count_label = place(new QLabel(this), 136, 112, 256, 24);
-    m_clear_button =
-        place(new QPushButton(to_qstring(shop_texts::kClearCaption), this), 400, 104, 48, 32);
-    m_accept_button =
-        place(new QPushButton(to_qstring(shop_texts::kAcceptCaption), this), 480, 104, 88, 32);
-    m_link_box = place(new QPlainTextEdit(this), 8, 140, 568, 300);
-    m_link_box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_link_box->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QPalette palette = m_link_box->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, Qt::white);
+    for (const desktop::ShopControlSpec& spec : desktop::shop_link_window_controls()) {
+        const QString caption = app::from_utf8(spec.caption);
+        QWidget* widget = nullptr;
+        switch (spec.control) {
+            case ShopControl::AddressBox: widget = m_address_box = new QLineEdit(this); break;
+            case ShopControl::FetchButton:
+                widget = m_fetch_button = new QPushButton(caption, this);
+                break;
+            case ShopControl::ExampleLabel:
+                widget = m_example_label = new QLabel(caption, this);
+                break;
+            case ShopControl::ProgressBar:
+                widget = m_progress_bar = new QProgressBar(this);
+                m_progress_bar->setRange(0, 100);
+                m_progress_bar->setValue(0);
+                break;
+            case ShopControl::CountLabel: widget = m_count_label = new QLabel(this); break;
+            case ShopControl::ClearButton:
+                widget = m_clear_button = new QPushButton(caption, this);
+                break;
+            case ShopControl::AcceptButton:
+                widget = m_accept_button = new QPushButton(caption, this);
+                break;
+            case ShopControl::LinkBox: {
+                m_link_box = new QPlainTextEdit(this);
+                m_link_box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                m_link_box->setLineWrapMode(QPlainTextEdit::NoWrap);
+                QPalette palette = m_link_box->palette();
+                for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                    palette.setColor(group, QPalette::Base, Qt::white);
+                m_link_box->setPalette(palette);
+                widget = m_link_box;
+                break;
+            }
+            case ShopControl::AddressLabel:
+            case ShopControl::LinksLabel: widget = new QLabel(caption, this); break;
+        }
+        place(widget, spec.rect.left, spec.rect.top, spec.rect.width, spec.rect.height);
+        if (!spec.visible) widget->hide();
+        if (!spec.enabled) widget->setEnabled(false);
     }
-    m_link_box->setPalette(palette);
-    m_link_box->setEnabled(false);  // the user cannot type into the list
     // The buttons must not act as default buttons: Enter in the address box
     // would otherwise press "确定".
     for (QPushButton* button : {m_fetch_button, m_clear_button, m_accept_button}) {

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "app/app_texts.h"
 #include "base/instance_channel.h"
+#include "desktop/single_instance_rules.h"
 
 namespace qinghe::app {
 
@@ -17,10 +17,17 @@ namespace {
 // The running copy may still be starting its server; the second copy tries
 // for this long before it gives up asking.
 constexpr int kAskForMs = 2000;
-constexpr char kActivate[] = "activate\n";
+
+// What a second copy sends, as the desktop model words it.
+QByteArray second_copy_bytes() {
+    return QByteArray::fromStdString(
+        desktop::encode_instance_requests(desktop::second_copy_requests()));
+}
 }  // namespace
 
-// The browser bridge finds the running copy under the same name.
+// The name comes from base rather than from desktop::instance_name: the
+// browser bridge, which links no desktop model, finds the running copy under
+// the same name.
 QString default_instance_name() { return QString::fromStdString(instance_channel_name()); }
 
 InstanceGuard::InstanceGuard(const QString& name, QObject* parent)
@@ -46,11 +53,12 @@ bool InstanceGuard::claim() {
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
             // A message is what the connection carries until the sender
-            // closes it; the activation comes at once, as it always did.
+            // closes it (base/instance_channel.h); a second copy's requests
+            // bring the window forward at once, as they always did.
             auto buffer = std::make_shared<QByteArray>();
             connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
                 buffer->append(socket->readAll());
-                if (*buffer == kActivate) {
+                if (*buffer == second_copy_bytes()) {
                     buffer->clear();
                     emit activation_requested();
                 } else if (static_cast<size_t>(buffer->size()) > kMaxChannelMessageBytes) {
@@ -79,7 +87,7 @@ bool InstanceGuard::ask_running_copy() {
         QLocalSocket socket;
         socket.connectToServer(m_name);
         if (socket.waitForConnected(200)) {
-            socket.write(kActivate);
+            socket.write(second_copy_bytes());
             socket.waitForBytesWritten(500);
             socket.disconnectFromServer();
             return true;

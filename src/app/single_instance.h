@@ -17,7 +17,7 @@ class QLocalServer;
 
 namespace qinghe::app {
 
-// The per-user name of the guard, made from the window title.
+// The per-user name of the guard and channel (base/instance_channel.h).
 QString default_instance_name();
 
 class InstanceGuard : public QObject {

@@ -5,27 +5,24 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include "app/app_texts.h"
 #include "app/browser_link.h"
 #include "app/desktop_window.h"
 #include "app/message_boxes.h"
 #include "app/qt_text.h"
 #include "app/single_instance.h"
 #include "app/update_notice.h"
+#include "base/gbk_text.h"
 #include "base/message.h"
 #include "base/web.h"
+#include "desktop/desktop_texts.h"
+#include "desktop/start_up_steps.h"
 
 namespace qinghe::app {
-
-namespace {
-// An archive viewer's temporary folder; saving there would lose the files.
-const QString kArchiveTempMarker = QStringLiteral("Rar$");
-}  // namespace
 
 StartOptions program_start_options() {
     StartOptions options;
     options.instance_name = default_instance_name();
-    options.update_address = kUpdateAddress;
+    options.update_address = from_utf8(desktop::kUpdateAddress);
     return options;
 }
 
@@ -37,11 +34,9 @@ QString default_work_folder() {
 }
 
 QString default_save_folder(const QString& current_folder) {
-    Text gbk;
-    if (!current_folder.contains(kArchiveTempMarker) && path_to_text(current_folder, gbk))
-        return current_folder;
-    if (path_to_text(QDir::homePath(), gbk)) return QDir::homePath();
-    return QDir::rootPath();
+    return QString::fromStdString(desktop::default_save_folder(current_folder.toStdString(),
+                                                               QDir::homePath().toStdString(),
+                                                               QDir::rootPath().toStdString()));
 }
 
 void install_message_handler(const std::shared_ptr<MainWindow>& window) {
@@ -58,28 +53,40 @@ void install_message_handler(const std::shared_ptr<MainWindow>& window) {
 }
 
 bool init_main_window(DesktopWindow& window, InstanceGuard& guard, const StartOptions& options) {
-    // 1-3: one copy at a time; a second copy brings the first forward.
-    if (!guard.claim()) {
-        qinghe::show_message(to_text(kDuplicateMessage), 0, to_text(kDuplicateCaption));
-        return false;
+    for (desktop::StartStep step : desktop::start_up_steps()) {
+        switch (step) {
+            case desktop::StartStep::ClaimSingleInstance:
+                if (!guard.claim()) {
+                    qinghe::show_message(gbk_text(desktop::kDuplicateMessage), 0,
+                                         gbk_text(desktop::kDuplicateCaption));
+                    return false;
+                }
+                QObject::connect(&guard, &InstanceGuard::activation_requested, &window,
+                                 [&window, options] {
+                                     window.bring_forward();
+                                     if (options.on_activation) options.on_activation();
+                                 });
+                // Pages and address lists from the browser bridge.
+                QObject::connect(
+                    &guard, &InstanceGuard::message_received, &window,
+                    [&window](const QByteArray& bytes) { receive_channel_message(window, bytes); });
+                break;
+            case desktop::StartStep::BindDropTarget:
+                break;  // the window itself takes the drops (see DesktopWindow)
+            case desktop::StartStep::ChooseWorkFolder:
+                window.set_work_folder(options.work_folder.isEmpty() ? default_work_folder()
+                                                                     : options.work_folder);
+                break;
+            case desktop::StartStep::CheckForUpdate:
+                // The notice arrives later, from a worker thread.
+                check_for_update(window.shared_main_window(), options.update_address);
+                break;
+            case desktop::StartStep::ChooseSaveFolder:
+                window.set_save_folder(default_save_folder(QDir::currentPath()));
+                break;
+            case desktop::StartStep::ShowTrayIcon: window.show_tray_icon(); break;
+        }
     }
-    QObject::connect(&guard, &InstanceGuard::activation_requested, &window, [&window, options] {
-        window.bring_forward();
-        if (options.on_activation) options.on_activation();
-    });
-    // Pages and address lists from the browser bridge.
-    QObject::connect(
-        &guard, &InstanceGuard::message_received, &window,
-        [&window](const QByteArray& bytes) { receive_channel_message(window, bytes); });
-    // 4: the drop target is the window itself (see DesktopWindow).
-    // 5: the work folder holds the help file.
-    window.set_work_folder(options.work_folder.isEmpty() ? default_work_folder()
-                                                         : options.work_folder);
-    // 6: the update notice arrives later, from a worker thread.
-    check_for_update(window.shared_main_window(), options.update_address);
-    // 7, 8.
-    window.set_save_folder(default_save_folder(QDir::currentPath()));
-    window.show_tray_icon();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "base/text.h"
+#include "desktop/desktop_texts.h"
 
 namespace qinghe {
 class MainWindow;
@@ -13,10 +14,8 @@ class MainWindow;
 
 namespace qinghe::app {
 
-// True when the announced text names a version newer than this program's:
-// the text is not empty and its leading number exceeds 8.1 by more than
-// 0.0000001.
-bool update_announced(const Text& announced);
+// The model's rule, named here for the notice's users.
+using desktop::update_announced;
 
 // Fetches the address on a worker thread so that start-up does not wait for
 // the network; when a newer version is announced, the window thread shows

@@ -41,7 +41,7 @@ void take_handed_over_page(MainWindow& window, const Text& line) {
         return;
     }
     window.set_address_text(with_lines_added(window.address_text(), {line}));
-    start_batch_of(window, line);
+    start_batch_of(window, line, BatchFolderChoice::Unused);
 }
 
 void take_handed_over_addresses(MainWindow& window, const TextList& addresses, bool extend) {

@@ -94,7 +94,7 @@ Text batch_folder_name_at(DateTime time, int address_count) {
 
 void start_batch(MainWindow& window) { start_batch_of(window, window.address_text()); }
 
-void start_batch_of(MainWindow& window, const Text& addresses) {
+void start_batch_of(MainWindow& window, const Text& addresses, BatchFolderChoice folder) {
     reset_data_package();
 
     JobOptions options = window.options();
@@ -121,9 +121,17 @@ void start_batch_of(MainWindow& window, const Text& addresses) {
     window.outcome().reset();
     window.clear_stop();
 
+    const Text save_folder = window.save_folder_text();
+    if (folder == BatchFolderChoice::Unused) {
+        // Pages handed over one by one start a batch each: a second one in
+        // the same minute would share the first one's folder, and its data
+        // package would replace the first one's rows.
+        const Text named = job.batch_folder_name;
+        for (int n = 2; file_exists(join_text({save_folder, "\\", job.batch_folder_name})); ++n)
+            job.batch_folder_name = join_text({named, "-", number_to_text(n)});
+    }
     window.set_status_text(
         status_message(job, join_text({kCreatingFolder, job.batch_folder_name})));
-    const Text save_folder = window.save_folder_text();
     create_directory(join_text({save_folder, "\\", job.batch_folder_name}));
     window.begin_outcome_files(batch_folder_path(save_folder, job.batch_folder_name));
     window.set_status_text(

@@ -11,8 +11,12 @@ namespace qinghe {
 // address box into the batch, creates the batch folder and arms the dispatch
 // timer; a refused start shows a message and changes no batch state.
 void start_batch(MainWindow& window);
+// Where a batch may put its folder: under its usual name, or, for a batch the
+// program starts by itself, under a name no earlier batch of that minute has.
+enum class BatchFolderChoice { AsNamed, Unused };
 // The same for the given address text instead of the address box's.
-void start_batch_of(MainWindow& window, const Text& addresses);
+void start_batch_of(MainWindow& window, const Text& addresses,
+                    BatchFolderChoice folder = BatchFolderChoice::AsNamed);
 
 // Window thread: one tick of the dispatch timer. Stops the timer, then ends
 // the batch or starts the worker that fits the current address.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/date_time.h"
 #include "demo/loopback_server.h"
 #include "engine/dispatcher.h"
 #include "engine_fixture.h"
@@ -76,6 +77,26 @@ TEST_F(Handover, APageStartsABatchOfItsOwnWhenNoneRuns) {
         ASSERT_TRUE(run_batch()) << c.what;
         EXPECT_EQ(batch_files(batch), std::vector<std::string>{"solo.jpg"}) << c.what;
     }
+}
+
+// Pages handed over one after another, each after the last batch ended,
+// start a batch each; in one minute they must not share a folder, where the
+// later batch's data package would replace the earlier one's rows.
+TEST_F(Handover, PagesOfOneMinuteStartBatchesInFoldersOfTheirOwn) {
+    const DateTime minute = now();
+    set_clock([minute] { return minute; });
+    std::vector<Text> batches;
+    for (const char* name : {"first", "second", "third"}) {
+        take_handed_over_page(*window, page(name));
+        batches.push_back(window->job().batch_folder_name);
+        ASSERT_TRUE(run_batch()) << name;
+    }
+    set_clock({});
+    const Text named = batch_folder_name_at(minute, 1);
+    EXPECT_EQ(batches, (std::vector<Text>{named, named + "-2", named + "-3"}));
+    EXPECT_EQ(batch_files(batches[0]), std::vector<std::string>{"first.jpg"});
+    EXPECT_EQ(batch_files(batches[1]), std::vector<std::string>{"second.jpg"});
+    EXPECT_EQ(batch_files(batches[2]), std::vector<std::string>{"third.jpg"});
 }
 
 TEST_F(Handover, PagesJoinARunningBatchAfterItsAddressesInArrivalOrder) {

@@ -575,6 +575,14 @@ class ChannelListener:
             if data:
                 self.messages.append(data.decode())
 
+    def wait_for(self, count, timeout=10):
+        """The bridge answers the extension once it has written a message;
+        this thread may take it a moment later on a loaded machine."""
+        deadline = time.monotonic() + timeout
+        while len(self.messages) < count and time.monotonic() < deadline:
+            time.sleep(0.05)
+        return self.messages
+
 
 def main():
     parser = argparse.ArgumentParser()
@@ -667,11 +675,11 @@ def main():
         if not reply.get("ok") or reply.get("count") != 3:
             fail("sendShopList answered %s" % reply)
         expected = "addresses replace\n" + "".join(a + "\n" for a in expected_list())
-        if channel.messages != [expected]:
+        if channel.wait_for(1) != [expected]:
             fail("the bridge handed over %s, not %r" % (channel.messages, expected))
         # The same shop again extends the list instead of replacing it.
         reply = devtools.evaluate(worker, "sendShopList(%d)" % shop_tab)
-        if not channel.messages[-1].startswith("addresses extend\n"):
+        if len(channel.wait_for(2)) != 2 or not channel.messages[-1].startswith("addresses extend\n"):
             fail("a second list of the same shop was handed over as %r" % channel.messages[-1][:30])
 
         started = time.monotonic()

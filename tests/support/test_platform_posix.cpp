@@ -52,23 +52,27 @@ fs::path make_temporary_folder(std::string_view prefix) {
 
 int run_program(const std::string& program, const std::vector<std::string>& arguments,
                 const fs::path& cwd, const fs::path& in, const fs::path& out, const fs::path& err) {
+    // Everything the child needs is made before the fork: the test process
+    // runs server threads, and an allocation in the child could wait for ever
+    // on a lock one of them held at the fork.
+    std::vector<std::string> all{program};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const std::string in_path = in.string(), out_path = out.string(), err_path = err.string();
+    const std::string cwd_path = cwd.string();
     const pid_t pid = ::fork();
     if (pid < 0) return -1;
     if (pid == 0) {
-        const int in_fd = ::open(in.c_str(), O_RDONLY);
-        const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int in_fd = ::open(in_path.c_str(), O_RDONLY);
+        const int out_fd = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err_fd = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in_fd < 0 || out_fd < 0 || err_fd < 0) ::_exit(127);
         ::dup2(in_fd, 0);
         ::dup2(out_fd, 1);
         ::dup2(err_fd, 2);
-        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(127);
-        std::vector<char*> argv;
-        std::string name = program;
-        argv.push_back(name.data());
-        std::vector<std::string> copies = arguments;
-        for (std::string& argument : copies) argv.push_back(argument.data());
-        argv.push_back(nullptr);
+        if (!cwd_path.empty() && ::chdir(cwd_path.c_str()) != 0) ::_exit(127);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
@@ -79,21 +83,23 @@ int run_program(const std::string& program, const std::vector<std::string>& argu
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                            const fs::path& log_path, const fs::path& cwd) {
+    // Made before the fork, as in run_program.
+    std::vector<std::string> all{program};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string log_name = log_path.string(), cwd_name = cwd.string();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        std::vector<char*> argv;
-        std::vector<std::string> all{program};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const int log = ::open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int log = ::open(log_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (log >= 0) {
             ::dup2(log, 1);
             ::dup2(log, 2);
         }
         const int null_input = ::open("/dev/null", O_RDONLY);
         if (null_input >= 0) ::dup2(null_input, 0);
-        if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+        if (::chdir(cwd_name.c_str()) != 0) ::_exit(126);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }

@@ -104,54 +104,54 @@ void DesktopWindow::drain_window_thread() { m_drain.drain(*m_main_window); }
 void DesktopWindow::build_controls() {
     using desktop::Control;
     using desktop::ControlRole;
-    for (const desktop::ControlSpec& spec : desktop::main_window_controls()) {
-        const QString caption = from_utf8(spec.caption);
+    for (const desktop::ControlPlan& plan : desktop::main_window_controls()) {
+        const QString caption = from_utf8(plan.caption);
         QWidget* widget = nullptr;
-        switch (spec.role) {
+        switch (plan.role) {
             case ControlRole::AddressBox:
-                m_address_box = place(new AddressBox(this), spec.rect);
+                m_address_box = place(new AddressBox(this), plan.rect);
                 widget = m_address_box;
                 break;
             case ControlRole::Label:
             case ControlRole::ClickLabel:
             case ControlRole::Hyperlink:
             case ControlRole::PicturePanel: {
-                auto* label = place(new ClickableLabel(this), spec.rect);
+                auto* label = place(new ClickableLabel(this), plan.rect);
                 label->setText(caption);
-                label->setWordWrap(spec.word_wrap);
-                if (spec.role == ControlRole::Hyperlink) label->make_hyperlink();
+                label->setWordWrap(plan.word_wrap);
+                if (plan.role == ControlRole::Hyperlink) label->make_hyperlink();
                 widget = label;
                 break;
             }
             case ControlRole::CheckBox: {
-                auto* box = place(new QCheckBox(caption, this), spec.rect);
-                box->setChecked(spec.checked);
+                auto* box = place(new QCheckBox(caption, this), plan.rect);
+                box->setChecked(plan.checked);
                 widget = box;
                 break;
             }
             case ControlRole::RadioButton: {
                 // The two radio buttons share this window as parent, which
                 // makes them one auto-exclusive group.
-                auto* radio = place(new QRadioButton(caption, this), spec.rect);
-                radio->setChecked(spec.checked);
+                auto* radio = place(new QRadioButton(caption, this), plan.rect);
+                radio->setChecked(plan.checked);
                 widget = radio;
                 break;
             }
             case ControlRole::PushButton:
-                widget = place(new QPushButton(caption, this), spec.rect);
+                widget = place(new QPushButton(caption, this), plan.rect);
                 break;
             case ControlRole::FolderBox:
-                widget = place(new QLineEdit(caption, this), spec.rect);
+                widget = place(new QLineEdit(caption, this), plan.rect);
                 break;
             case ControlRole::ListBox: {
-                auto* box = place(new QPlainTextEdit(this), spec.rect);
+                auto* box = place(new QPlainTextEdit(this), plan.rect);
                 box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-                if (spec.word_wrap) box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+                if (plan.word_wrap) box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
                 widget = box;
                 break;
             }
             case ControlRole::ProgressBar: {
-                auto* bar = place(new QProgressBar(this), spec.rect);
+                auto* bar = place(new QProgressBar(this), plan.rect);
                 bar->setRange(0, 100);
                 bar->setValue(0);
                 bar->setTextVisible(false);
@@ -159,18 +159,18 @@ void DesktopWindow::build_controls() {
                 break;
             }
             case ControlRole::StatusLine:
-                widget = place(new QLabel(caption, this), spec.rect);
+                widget = place(new QLabel(caption, this), plan.rect);
                 break;
         }
-        widget->setEnabled(spec.enabled);
-        if (spec.colour != desktop::BoxColour::Default)
-            set_box_colour(widget, colour_of(spec.colour));
-        if (spec.font_pixel_size > 0) {
+        widget->setEnabled(plan.enabled);
+        if (plan.colour != desktop::BoxColour::Default)
+            set_box_colour(widget, colour_of(plan.colour));
+        if (plan.font_pixel_size > 0) {
             QFont font = widget->font();
-            font.setPixelSize(spec.font_pixel_size);
+            font.setPixelSize(plan.font_pixel_size);
             widget->setFont(font);
         }
-        keep_control(spec.control, widget);
+        keep_control(plan.control, widget);
     }
 
     m_tips_panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);

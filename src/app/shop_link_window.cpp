@@ -75,10 +75,10 @@ ShopLinkWindow::ShopLinkWindow(std::function<void(const Text& links)> accept_lin
     const desktop::DialogFrame frame = desktop::shop_link_window_frame();
     setFixedSize(frame.width, frame.height);
 
-    for (const desktop::ShopControlSpec& spec : desktop::shop_link_window_controls()) {
-        const QString caption = app::from_utf8(spec.caption);
+    for (const desktop::ShopControlPlan& plan : desktop::shop_link_window_controls()) {
+        const QString caption = app::from_utf8(plan.caption);
         QWidget* widget = nullptr;
-        switch (spec.control) {
+        switch (plan.control) {
             case ShopControl::AddressBox: widget = m_address_box = new QLineEdit(this); break;
             case ShopControl::FetchButton:
                 widget = m_fetch_button = new QPushButton(caption, this);
@@ -112,9 +112,9 @@ ShopLinkWindow::ShopLinkWindow(std::function<void(const Text& links)> accept_lin
             case ShopControl::AddressLabel:
             case ShopControl::LinksLabel: widget = new QLabel(caption, this); break;
         }
-        place(widget, spec.rect.left, spec.rect.top, spec.rect.width, spec.rect.height);
-        if (!spec.visible) widget->hide();
-        if (!spec.enabled) widget->setEnabled(false);
+        place(widget, plan.rect.left, plan.rect.top, plan.rect.width, plan.rect.height);
+        if (!plan.visible) widget->hide();
+        if (!plan.enabled) widget->setEnabled(false);
     }
     // The buttons must not act as default buttons: Enter in the address box
     // would otherwise press "确定".

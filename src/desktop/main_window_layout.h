@@ -77,7 +77,7 @@ enum class Control {
 
 enum class BoxColour { Default, White, Grey };
 
-struct ControlSpec {
+struct ControlPlan {
     Control control = Control::None;
     ControlRole role = ControlRole::Label;
     std::string caption;  // UTF-8; lines end in LF
@@ -98,8 +98,8 @@ struct WindowFrame {
 
 WindowFrame main_window_frame();
 // Every control in creation order.
-const std::vector<ControlSpec>& main_window_controls();
-const ControlSpec& control_spec(Control control);
+const std::vector<ControlPlan>& main_window_controls();
+const ControlPlan& control_plan(Control control);
 
 // The option box a control is, if any.
 std::optional<OptionBox> option_box_of(Control control);

@@ -8,7 +8,7 @@ OptionState initial_option_state() {
     OptionState state;
     for (int i = 0; i < kOptionBoxCount; ++i) {
         const auto box = static_cast<OptionBox>(i);
-        state.set(box, control_spec(control_of(box)).checked);
+        state.set(box, control_plan(control_of(box)).checked);
     }
     state.package_kind_enabled = state.is_checked(OptionBox::ExportDataPackage);
     return state;

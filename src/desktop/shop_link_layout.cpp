@@ -7,7 +7,7 @@ namespace qinghe::desktop {
 
 namespace {
 
-std::vector<ShopControlSpec> build_controls() {
+std::vector<ShopControlPlan> build_controls() {
     using C = ShopControl;
     using R = ControlRole;
     // Lines end in LF, as in the main window's captions.
@@ -17,7 +17,7 @@ std::vector<ShopControlSpec> build_controls() {
             if (c != '\r') s += c;
         return s;
     };
-    std::vector<ShopControlSpec> list = {
+    std::vector<ShopControlPlan> list = {
         {C::AddressLabel, R::Label, utf8(shop_texts::kAddressLabel), {8, 16, 176, 24}},
         {C::AddressBox, R::FolderBox, "", {168, 16, 360, 24}},
         {C::FetchButton, R::PushButton, utf8(shop_texts::kFetchCaption), {536, 16, 40, 24}},
@@ -39,13 +39,13 @@ DialogFrame shop_link_window_frame() { return {}; }
 
 std::string shop_link_window_title() { return gbk_to_utf8(shop_texts::kWindowTitle); }
 
-const std::vector<ShopControlSpec>& shop_link_window_controls() {
-    static const std::vector<ShopControlSpec> controls = build_controls();
+const std::vector<ShopControlPlan>& shop_link_window_controls() {
+    static const std::vector<ShopControlPlan> controls = build_controls();
     return controls;
 }
 
-const ShopControlSpec& shop_control_spec(ShopControl control) {
-    for (const ShopControlSpec& s : shop_link_window_controls())
+const ShopControlPlan& shop_control_plan(ShopControl control) {
+    for (const ShopControlPlan& s : shop_link_window_controls())
         if (s.control == control) return s;
     return shop_link_window_controls().front();
 }

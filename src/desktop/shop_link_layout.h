@@ -22,7 +22,7 @@ enum class ShopControl {
     LinkBox,  // multi-line, vertical scroll bar, no wrap, white, disabled
 };
 
-struct ShopControlSpec {
+struct ShopControlPlan {
     ShopControl control;
     ControlRole role;
     std::string caption;  // UTF-8
@@ -38,7 +38,7 @@ struct DialogFrame {
 
 DialogFrame shop_link_window_frame();
 std::string shop_link_window_title();
-const std::vector<ShopControlSpec>& shop_link_window_controls();
-const ShopControlSpec& shop_control_spec(ShopControl control);
+const std::vector<ShopControlPlan>& shop_link_window_controls();
+const ShopControlPlan& shop_control_plan(ShopControl control);
 
 }  // namespace qinghe::desktop

@@ -34,22 +34,22 @@ struct RoleClass {
     DWORD ex_style;
 };
 
-RoleClass class_of(const desktop::ControlSpec& spec) {
+RoleClass class_of(const desktop::ControlPlan& plan) {
     using R = desktop::ControlRole;
     // Siblings clip each other, so that where two overlap the one on top
     // draws (labels are sent to the bottom, see create_controls).
     const DWORD child = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
-    switch (spec.role) {
+    switch (plan.role) {
         case R::AddressBox:
             return {WC_EDITW,
                     child | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
                         ES_WANTRETURN | ES_NOHIDESEL | WS_VSCROLL | WS_HSCROLL,
                     WS_EX_CLIENTEDGE};
         case R::Label:
-            return {WC_STATICW, child | (spec.word_wrap ? SS_LEFT : SS_LEFTNOWORDWRAP), 0};
+            return {WC_STATICW, child | (plan.word_wrap ? SS_LEFT : SS_LEFTNOWORDWRAP), 0};
         case R::ClickLabel:
         case R::Hyperlink:
-            return {WC_STATICW, child | SS_NOTIFY | (spec.word_wrap ? SS_LEFT : SS_LEFTNOWORDWRAP),
+            return {WC_STATICW, child | SS_NOTIFY | (plan.word_wrap ? SS_LEFT : SS_LEFTNOWORDWRAP),
                     0};
         case R::CheckBox: return {WC_BUTTONW, child | WS_TABSTOP | BS_AUTOCHECKBOX, 0};
         case R::RadioButton: return {WC_BUTTONW, child | WS_TABSTOP | BS_AUTORADIOBUTTON, 0};
@@ -59,7 +59,7 @@ RoleClass class_of(const desktop::ControlSpec& spec) {
         case R::ListBox:
             return {WC_EDITW,
                     child | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN |
-                        WS_VSCROLL | (spec.word_wrap ? 0 : ES_AUTOHSCROLL),
+                        WS_VSCROLL | (plan.word_wrap ? 0 : ES_AUTOHSCROLL),
                     WS_EX_CLIENTEDGE};
         case R::ProgressBar: return {PROGRESS_CLASSW, child, 0};
         case R::StatusLine: return {WC_STATICW, child | SS_LEFTNOWORDWRAP, 0};
@@ -142,27 +142,27 @@ bool DesktopFrame::create() {
 }
 
 void DesktopFrame::create_controls() {
-    for (const desktop::ControlSpec& spec : desktop::main_window_controls()) {
-        const RoleClass rc = class_of(spec);
-        std::wstring caption = with_crlf(widen(spec.caption));
-        if (spec.control == desktop::Control::CounterLabel)
+    for (const desktop::ControlPlan& plan : desktop::main_window_controls()) {
+        const RoleClass rc = class_of(plan);
+        std::wstring caption = with_crlf(widen(plan.caption));
+        if (plan.control == desktop::Control::CounterLabel)
             caption = gbk_to_wide(kCounterRestingText);
         HWND h = CreateWindowExW(
             rc.ex_style, rc.window_class, caption.c_str(), rc.style, 0, 0, 0, 0, m_hwnd,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(control_id(spec.control))), m_instance,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(control_id(plan.control))), m_instance,
             nullptr);
-        m_controls[spec.control] = h;
-        if (spec.role == desktop::ControlRole::CheckBox ||
-            spec.role == desktop::ControlRole::RadioButton)
-            SendMessageW(h, BM_SETCHECK, spec.checked ? BST_CHECKED : BST_UNCHECKED, 0);
-        if (spec.role == desktop::ControlRole::ProgressBar) SendMessageW(h, PBM_SETRANGE32, 0, 100);
-        if (!spec.enabled) EnableWindow(h, FALSE);
-        if (spec.role == desktop::ControlRole::AddressBox) {
+        m_controls[plan.control] = h;
+        if (plan.role == desktop::ControlRole::CheckBox ||
+            plan.role == desktop::ControlRole::RadioButton)
+            SendMessageW(h, BM_SETCHECK, plan.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        if (plan.role == desktop::ControlRole::ProgressBar) SendMessageW(h, PBM_SETRANGE32, 0, 100);
+        if (!plan.enabled) EnableWindow(h, FALSE);
+        if (plan.role == desktop::ControlRole::AddressBox) {
             SendMessageW(h, EM_SETLIMITTEXT, 0, 0);
             SetWindowSubclass(h, &DesktopFrame::address_box_proc, 1,
                               reinterpret_cast<DWORD_PTR>(this));
         }
-        if (spec.role == desktop::ControlRole::ListBox) {
+        if (plan.role == desktop::ControlRole::ListBox) {
             SendMessageW(h, EM_SETLIMITTEXT, 0, 0);
             SetWindowSubclass(h, &DesktopFrame::list_box_proc, 1,
                               reinterpret_cast<DWORD_PTR>(this));
@@ -172,13 +172,13 @@ void DesktopFrame::create_controls() {
     // child window goes under its older siblings, so the order is turned);
     // plain labels lie under everything, so the address label's box reaches
     // under the address box. Tab follows the model's order (translate_key).
-    const auto& specs = desktop::main_window_controls();
-    for (const desktop::ControlSpec& spec : specs)
-        SetWindowPos(control(spec.control), HWND_TOP, 0, 0, 0, 0,
+    const auto& plans = desktop::main_window_controls();
+    for (const desktop::ControlPlan& plan : plans)
+        SetWindowPos(control(plan.control), HWND_TOP, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    for (const desktop::ControlSpec& spec : specs)
-        if (spec.role == desktop::ControlRole::Label)
-            SetWindowPos(control(spec.control), HWND_BOTTOM, 0, 0, 0, 0,
+    for (const desktop::ControlPlan& plan : plans)
+        if (plan.role == desktop::ControlRole::Label)
+            SetWindowPos(control(plan.control), HWND_BOTTOM, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     apply_dpi(m_dpi);
 }
@@ -197,18 +197,18 @@ void DesktopFrame::apply_dpi(UINT dpi) {
     link.lfUnderline = TRUE;
     m_link_font = CreateFontIndirectW(&link);
     LOGFONTW small = face;
-    for (const desktop::ControlSpec& spec : desktop::main_window_controls())
-        if (spec.font_pixel_size > 0) small.lfHeight = -scaled(spec.font_pixel_size);
+    for (const desktop::ControlPlan& plan : desktop::main_window_controls())
+        if (plan.font_pixel_size > 0) small.lfHeight = -scaled(plan.font_pixel_size);
     m_small_font = CreateFontIndirectW(&small);
 
-    for (const desktop::ControlSpec& spec : desktop::main_window_controls()) {
-        HWND h = control(spec.control);
-        SetWindowPos(h, nullptr, scaled(spec.rect.left), scaled(spec.rect.top),
-                     scaled(spec.rect.width), scaled(spec.rect.height),
+    for (const desktop::ControlPlan& plan : desktop::main_window_controls()) {
+        HWND h = control(plan.control);
+        SetWindowPos(h, nullptr, scaled(plan.rect.left), scaled(plan.rect.top),
+                     scaled(plan.rect.width), scaled(plan.rect.height),
                      SWP_NOZORDER | SWP_NOACTIVATE);
         HFONT font = m_font;
-        if (spec.font_pixel_size > 0) font = m_small_font;
-        if (spec.role == desktop::ControlRole::Hyperlink) font = m_link_font;
+        if (plan.font_pixel_size > 0) font = m_small_font;
+        if (plan.role == desktop::ControlRole::Hyperlink) font = m_link_font;
         SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
 }
@@ -296,7 +296,7 @@ LRESULT DesktopFrame::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_SETCURSOR: {
             const auto c = control_of_id(GetDlgCtrlID(reinterpret_cast<HWND>(wparam)));
             if (c != desktop::Control::None &&
-                (is_pointing_control(desktop::control_spec(c).role) ||
+                (is_pointing_control(desktop::control_plan(c).role) ||
                  c == desktop::Control::CounterLabel)) {
                 SetCursor(LoadCursorW(nullptr, IDC_HAND));
                 return TRUE;
@@ -339,13 +339,13 @@ LRESULT DesktopFrame::handle(UINT message, WPARAM wparam, LPARAM lparam) {
 HBRUSH DesktopFrame::control_colour(HDC dc, HWND control_window) {
     const auto c = control_of_id(GetDlgCtrlID(control_window));
     if (c == desktop::Control::None) return nullptr;
-    const desktop::ControlSpec& spec = desktop::control_spec(c);
-    switch (spec.colour) {
+    const desktop::ControlPlan& plan = desktop::control_plan(c);
+    switch (plan.colour) {
         case desktop::BoxColour::White: SetBkColor(dc, kWhite); return m_white_brush;
         case desktop::BoxColour::Grey: SetBkColor(dc, kGrey); return m_grey_brush;
         case desktop::BoxColour::Default: break;
     }
-    if (spec.role == desktop::ControlRole::Hyperlink) {
+    if (plan.role == desktop::ControlRole::Hyperlink) {
         SetTextColor(dc, kLinkBlue);
         SetBkMode(dc, TRANSPARENT);
         return GetSysColorBrush(COLOR_BTNFACE);
@@ -377,7 +377,7 @@ bool DesktopFrame::translate_key(MSG& msg) {
         return true;
     }
     const desktop::ControlRole focused_role =
-        desktop::control_spec(control_of_id(GetDlgCtrlID(GetFocus()))).role;
+        desktop::control_plan(control_of_id(GetDlgCtrlID(GetFocus()))).role;
     const bool in_multi_line_box = focused_role == desktop::ControlRole::AddressBox ||
                                    focused_role == desktop::ControlRole::ListBox;
     // In a multi-line box Tab is a character, as in the Qt window's boxes.
@@ -385,8 +385,8 @@ bool DesktopFrame::translate_key(MSG& msg) {
         // Tab walks the controls in the model's order (Shift+Tab backwards),
         // which is not their stacking order here.
         std::vector<HWND> stops;
-        for (const desktop::ControlSpec& spec : desktop::main_window_controls()) {
-            HWND h = control(spec.control);
+        for (const desktop::ControlPlan& plan : desktop::main_window_controls()) {
+            HWND h = control(plan.control);
             if ((GetWindowLongW(h, GWL_STYLE) & WS_TABSTOP) && IsWindowEnabled(h) &&
                 IsWindowVisible(h))
                 stops.push_back(h);

@@ -167,11 +167,11 @@ private:
         face.lfHeight = -MulDiv(9, static_cast<int>(m_dpi), 72);
         m_font = CreateFontIndirectW(&face);
         using R = desktop::ControlRole;
-        for (const desktop::ShopControlSpec& spec : desktop::shop_link_window_controls()) {
+        for (const desktop::ShopControlPlan& plan : desktop::shop_link_window_controls()) {
             const wchar_t* cls = WC_STATICW;
-            DWORD style = WS_CHILD | (spec.visible ? WS_VISIBLE : 0);
+            DWORD style = WS_CHILD | (plan.visible ? WS_VISIBLE : 0);
             DWORD ex_style = 0;
-            switch (spec.role) {
+            switch (plan.role) {
                 case R::PushButton:
                     cls = WC_BUTTONW;
                     style |= WS_TABSTOP | BS_PUSHBUTTON;
@@ -190,18 +190,18 @@ private:
                 case R::ProgressBar: cls = PROGRESS_CLASSW; break;
                 default: style |= SS_LEFT; break;
             }
-            const std::wstring caption = with_crlf(widen(spec.caption));
+            const std::wstring caption = with_crlf(widen(plan.caption));
             HWND h = CreateWindowExW(
-                ex_style, cls, caption.c_str(), style, scaled(spec.rect.left),
-                scaled(spec.rect.top), scaled(spec.rect.width), scaled(spec.rect.height), m_hwnd,
+                ex_style, cls, caption.c_str(), style, scaled(plan.rect.left),
+                scaled(plan.rect.top), scaled(plan.rect.width), scaled(plan.rect.height), m_hwnd,
                 reinterpret_cast<HMENU>(
-                    static_cast<INT_PTR>(kIdBase + static_cast<int>(spec.control))),
+                    static_cast<INT_PTR>(kIdBase + static_cast<int>(plan.control))),
                 m_instance, nullptr);
             SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);
-            if (spec.role == R::ProgressBar) SendMessageW(h, PBM_SETRANGE32, 0, 100);
-            if (spec.role == R::ListBox) SendMessageW(h, EM_SETLIMITTEXT, 0, 0);
-            if (!spec.enabled) EnableWindow(h, FALSE);
-            m_controls[spec.control] = h;
+            if (plan.role == R::ProgressBar) SendMessageW(h, PBM_SETRANGE32, 0, 100);
+            if (plan.role == R::ListBox) SendMessageW(h, EM_SETLIMITTEXT, 0, 0);
+            if (!plan.enabled) EnableWindow(h, FALSE);
+            m_controls[plan.control] = h;
         }
     }
 

@@ -18,7 +18,7 @@ bool takes_input(ControlRole role) {
 
 TEST(MainWindowLayout, EveryControlLiesInsideTheWindow) {
     const WindowFrame frame = main_window_frame();
-    for (const ControlSpec& s : main_window_controls()) {
+    for (const ControlPlan& s : main_window_controls()) {
         EXPECT_GE(s.rect.left, 0) << s.caption;
         EXPECT_GE(s.rect.top, 0) << s.caption;
         EXPECT_GT(s.rect.width, 0) << s.caption;
@@ -32,8 +32,8 @@ TEST(MainWindowLayout, NoControlThatTakesInputCoversTheCentreOfAnother) {
     // Neighbours on the option row touch at their edges, as in the window
     // sellers know; a click in the middle of a control must still reach it.
     const auto& controls = main_window_controls();
-    for (const ControlSpec& a : controls)
-        for (const ControlSpec& b : controls) {
+    for (const ControlPlan& a : controls)
+        for (const ControlPlan& b : controls) {
             if (&a == &b || !takes_input(a.role) || !takes_input(b.role)) continue;
             // The shop link button sits on the lower end of the tips panel.
             if (a.control == Control::TipsPanel && b.control == Control::ShopLinkButton) continue;
@@ -45,7 +45,7 @@ TEST(MainWindowLayout, NoControlThatTakesInputCoversTheCentreOfAnother) {
 
 TEST(MainWindowLayout, EachNamedControlOnceAndFoundAtItsCentre) {
     std::set<Control> seen;
-    for (const ControlSpec& s : main_window_controls()) {
+    for (const ControlPlan& s : main_window_controls()) {
         EXPECT_TRUE(seen.insert(s.control).second) << s.caption;
         if (!takes_input(s.role) || s.control == Control::TipsPanel) continue;
         EXPECT_EQ(control_at(s.rect.left + s.rect.width / 2, s.rect.top + s.rect.height / 2),
@@ -75,25 +75,25 @@ TEST(MainWindowLayout, OptionBoxesMapBothWaysWithTheirCaptions) {
         const Control c = control_of(r.box);
         ASSERT_NE(c, Control::None);
         EXPECT_EQ(option_box_of(c), r.box);
-        EXPECT_EQ(control_spec(c).role, ControlRole::CheckBox);
-        EXPECT_EQ(control_spec(c).caption, r.caption);
-        EXPECT_EQ(control_spec(c).checked, r.checked) << r.caption;
+        EXPECT_EQ(control_plan(c).role, ControlRole::CheckBox);
+        EXPECT_EQ(control_plan(c).caption, r.caption);
+        EXPECT_EQ(control_plan(c).checked, r.checked) << r.caption;
     }
     EXPECT_EQ(option_box_of(Control::StartButton), std::nullopt);
 }
 
 TEST(MainWindowLayout, ExactlyOneRadioButtonStartsChecked) {
     int checked = 0;
-    for (const ControlSpec& s : main_window_controls())
+    for (const ControlPlan& s : main_window_controls())
         if (s.role == ControlRole::RadioButton && s.checked) ++checked;
     EXPECT_EQ(checked, 1);
-    EXPECT_TRUE(control_spec(Control::CompositeRadio).checked);
+    EXPECT_TRUE(control_plan(Control::CompositeRadio).checked);
 }
 
 TEST(MainWindowLayout, EveryCaptionIsTextGbkCanHold) {
     // The core receives captions and messages as GBK; a character outside it
     // would show as "?" on one front end and right on the other.
-    for (const ControlSpec& s : main_window_controls()) {
+    for (const ControlPlan& s : main_window_controls()) {
         Text gbk;
         EXPECT_TRUE(utf8_to_gbk(s.caption, gbk)) << s.caption;
     }

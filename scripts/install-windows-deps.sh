@@ -11,23 +11,5 @@ wine wine64 nsis"
 # test pictures, a CJK font for Wine's captions, the help compiler.
 PACKAGES="$PACKAGES xvfb x11-utils xdotool imagemagick fonts-wqy-microhei fp-utils"
 
-missing=""
-for p in $PACKAGES; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $p"
-  fi
-done
-
-if [ -z "$missing" ]; then
-  exit 0
-fi
-
-if [ "$(id -u)" -eq 0 ]; then
-  SUDO=""
-else
-  SUDO="sudo"
-fi
-echo "Installing:$missing"
-$SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
-  --no-install-recommends $missing
+# shellcheck disable=SC2086 # the list is split into package names on purpose
+exec "$(dirname "$0")/install-packages.sh" $PACKAGES

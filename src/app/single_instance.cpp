@@ -19,9 +19,10 @@ namespace {
 constexpr int kAskForMs = 2000;
 
 // What a second copy sends, as the desktop model words it.
-QByteArray second_copy_bytes() {
-    return QByteArray::fromStdString(
+const QByteArray& second_copy_bytes() {
+    static const QByteArray bytes = QByteArray::fromStdString(
         desktop::encode_instance_requests(desktop::second_copy_requests()));
+    return bytes;
 }
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "base/user_identity.h"
+
 namespace qinghe {
 
 namespace {
@@ -15,6 +17,8 @@ constexpr std::array<std::pair<ChannelRequest, std::string_view>, 4> kRequestWor
 }};
 
 }  // namespace
+
+std::string instance_channel_name() { return "qinghe-taotu-" + user_identity() + "-v8"; }
 
 std::string encode_channel_message(const ChannelMessage& message) {
     std::string out;

@@ -24,8 +24,6 @@ std::string temporary_folder() {
 
 }  // namespace
 
-std::string instance_channel_name() { return "qinghe-taotu-" + std::to_string(::getuid()) + "-v8"; }
-
 bool send_to_running_copy(std::string_view name, std::string_view message) {
     const std::string path = temporary_folder() + "/" + std::string(name);
     sockaddr_un address{};

@@ -5,12 +5,9 @@
 #include <algorithm>
 
 #include "base/instance_channel.h"
-#include "base/user_identity.h"
 #include "base/wide_text.h"
 
 namespace qinghe {
-
-std::string instance_channel_name() { return "qinghe-taotu-" + user_identity() + "-v8"; }
 
 bool send_to_running_copy(std::string_view name, std::string_view message) {
     const std::wstring pipe = L"\\\\.\\pipe\\" + utf8_to_wide(name);

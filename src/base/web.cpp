@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <future>
 #include <memory>
@@ -291,6 +293,9 @@ public:
             }
             std::thread([t] { t->run(); }).detach();
             s_started = t;
+            // Registered after libcurl set up its TLS library, so it runs
+            // before that library's own clean-up at exit.
+            std::atexit(stop_at_exit);
         });
         return s_started;
     }
@@ -302,6 +307,7 @@ public:
 
     void submit(std::shared_ptr<FetchJob> job) {
         std::lock_guard lock(m_mutex);
+        if (m_stopped) return;  // at exit: never answered
         m_incoming.push_back(std::move(job));
         curl_multi_wakeup(m_multi);
     }
@@ -309,13 +315,18 @@ public:
     // Makes the thread look at its transfers now (one was cancelled).
     void wake() {
         std::lock_guard lock(m_mutex);
-        curl_multi_wakeup(m_multi);
+        if (!m_stopped) curl_multi_wakeup(m_multi);
     }
 
+    // Returns once the thread has taken the request: the connections are
+    // closed then, unless transfers were running (they close after them).
     void close_idle_connections() {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
+        if (m_stopped) return;
         m_close_idle = true;
+        const std::uint64_t request = ++m_close_requests;
         curl_multi_wakeup(m_multi);
+        m_turn_taken.wait(lock, [&] { return m_close_requests_seen >= request || m_stopped; });
     }
 
 private:
@@ -329,11 +340,32 @@ private:
         return multi;
     }
 
+    // At exit the thread must be out of libcurl before the TLS library
+    // tears down its tables under it: a connection closing then crashed
+    // the process after its work was done. The thread stops at its next
+    // turn and stays parked; fetches still waiting are never answered.
+    static void stop_at_exit() {
+        TransferThread* t = s_started.load();
+        if (!t) return;
+        std::unique_lock lock(t->m_mutex);
+        if (t->m_stopped) return;
+        t->m_stop = true;
+        curl_multi_wakeup(t->m_multi);
+        t->m_turn_taken.wait(lock, [t] { return t->m_stopped; });
+    }
+
     void run() {
         for (;;) {
             std::vector<std::shared_ptr<FetchJob>> incoming;
             {
                 std::lock_guard lock(m_mutex);
+                if (m_stop) {
+                    // Idle connections are closed while TLS still works.
+                    if (m_running.empty()) curl_multi_cleanup(m_multi);
+                    m_stopped = true;
+                    m_turn_taken.notify_all();
+                    return;
+                }
                 incoming.swap(m_incoming);
                 // Closing the idle connections means starting a fresh
                 // connection cache, which only a multi handle without
@@ -342,6 +374,10 @@ private:
                     curl_multi_cleanup(m_multi);
                     m_multi = new_multi();
                     m_close_idle = false;
+                }
+                if (m_close_requests_seen != m_close_requests) {
+                    m_close_requests_seen = m_close_requests;
+                    m_turn_taken.notify_all();
                 }
             }
             for (std::shared_ptr<FetchJob>& job : incoming) {
@@ -420,10 +456,15 @@ private:
     static inline std::atomic<TransferThread*> s_started{nullptr};
 
     SharedData m_shared;
-    std::mutex m_mutex;        // guards the three below
+    std::mutex m_mutex;        // guards the members down to m_stopped
     CURLM* m_multi = nullptr;  // replaced only by run()
     std::vector<std::shared_ptr<FetchJob>> m_incoming;
     bool m_close_idle = false;
+    std::uint64_t m_close_requests = 0;
+    std::uint64_t m_close_requests_seen = 0;
+    bool m_stop = false;
+    bool m_stopped = false;
+    std::condition_variable m_turn_taken;  // a close request taken, or stopped
     std::vector<std::shared_ptr<FetchJob>> m_running;  // run() only
 };
 

@@ -464,7 +464,7 @@ private:
     std::uint64_t m_close_requests_seen = 0;
     bool m_stop = false;
     bool m_stopped = false;
-    std::condition_variable m_turn_taken;  // a close request taken, or stopped
+    std::condition_variable m_turn_taken;              // a close request taken, or stopped
     std::vector<std::shared_ptr<FetchJob>> m_running;  // run() only
 };
 

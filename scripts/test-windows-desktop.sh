@@ -3,11 +3,17 @@
 #   1. an end-to-end batch: addresses of a loopback picture server typed into
 #      the address box, "立即下载" clicked, "全部下载完毕" awaited, the files
 #      checked byte for byte, a screenshot saved;
-#   2. the single-instance guard: a second start brings the hidden first
+#   2. the browser extension's way in: the Windows bridge, fed the browser's
+#      framed messages, hands a rendered Taobao page and a shop's address list
+#      to the running window through its pipe; the page is harvested (files
+#      checked), the list fills the address box; the popup menu's "浏览器助手"
+#      opens the help viewer and "导入浏览器Cookie文件" takes a cookies.txt;
+#   3. the single-instance guard: a second start brings the hidden first
 #      window forward, says so and ends;
-#   3. at 150 %: the window and its fonts are laid out for the larger scale;
-#   4. the installer: a silent install into a temporary folder and the
-#      uninstaller (when dist/qinghe-taotu-setup.exe exists).
+#   4. at 150 %: the window and its fonts are laid out for the larger scale;
+#   5. the installer: a silent install into a temporary folder, with the
+#      browsers' registry keys for the bridge, and the uninstaller (when
+#      dist/qinghe-taotu-setup.exe exists).
 #
 #   ./scripts/test-windows-desktop.sh
 #
@@ -25,13 +31,15 @@ BUILD_DIR="${BUILD_DIR:-build-windows}"
 build="$root/$BUILD_DIR"
 program="$build/src/win/qinghe-taotu.exe"
 probe="$build/tests/win/window_probe.exe"
+bridge="$build/src/bridge/qinghe-taotu-bridge.exe"
+messages="$root/tests/win/bridge_messages.py"
 server="$build/linux-side/tests/win/picture_server"
 work="$build/desktop-test"
 
 if [ ! -x "$server" ]; then
   cmake --build "$build/linux-side" --target picture_server >/dev/null
 fi
-for f in "$program" "$probe" "$server"; do
+for f in "$program" "$probe" "$server" "$bridge"; do
   [ -f "$f" ] || { echo "missing: $f (run scripts/test-windows.sh first)"; exit 1; }
 done
 
@@ -93,9 +101,15 @@ server_pid=$!
 for _ in $(seq 50); do [ -s "$work/server.port" ] && break; sleep 0.1; done
 port="$(head -n 1 "$work/server.port")"
 [ -n "$port" ] || fail "the picture server did not start"
+# The pictures of the item page the browser hands over, on the same server
+# under their marketplace hosts.
+routes=""
+for host in $(python3 "$messages" pictures "$work/pictures"); do
+  routes="$routes $host:80:127.0.0.1:$port"
+done
 
 # The program offers its current folder as the save folder.
-(cd "$work/save" && exec wine "$program" </dev/null >/dev/null 2>&1) &
+(cd "$work/save" && QINGHE_CONNECT_TO="$routes" exec wine "$program" </dev/null >/dev/null 2>&1) &
 first_pid=$!
 check wait-window 60 || fail "the window did not appear"
 stamp "the window is up"
@@ -166,7 +180,70 @@ case "$menu" in
 esac
 stamp "PASS: the address box's menu opens"
 
-# --- 2. one copy at a time ----------------------------------------------------
+# --- 2. the browser bridge ------------------------------------------------------
+# As a browser starts the host: the extension's origin as the one argument,
+# framed JSON on standard input, framed JSON replies on standard output.
+origin="chrome-extension://$(cat "$root/browser/extension_id.txt")/"
+ask_bridge() {
+  python3 "$messages" "$1" | wine "$bridge" "$origin" 2>/dev/null | python3 "$messages" reply
+}
+reply="$(ask_bridge ping)"
+case "$reply" in *'"program":true'* | *'"program": true'*) ;; *) fail "the bridge's ping found no program: $reply" ;; esac
+reply="$(ask_bridge page)"
+case "$reply" in *'"ok":true'* | *'"ok": true'*) ;; *) fail "the bridge refused the page: $reply" ;; esac
+check wait-text status "（1/1）全部下载完毕" 120 || fail "the handed-over page was not harvested: $(probe text status)"
+case "$(probe text address)" in
+  *browser-pages*taobao-800000600601.html*) ;;
+  *) fail "the address box does not name the saved page: $(probe text address)" ;;
+esac
+problem="$(python3 "$messages" check "$work/save")" || fail "the handed-over page: $problem"
+stamp "PASS: a page the bridge hands over is harvested with every picture"
+
+reply="$(ask_bridge list)"
+case "$reply" in *'"count":3'* | *'"count": 3'*) ;; *) fail "the bridge refused the list: $reply" ;; esac
+expected="$(python3 "$messages" expect list)"
+for _ in $(seq 50); do
+  [ "$(probe text address)" = "$expected" ] && break
+  sleep 0.1
+done
+[ "$(probe text address)" = "$expected" ] || fail "the address box is not the list: $(probe text address)"
+stamp "PASS: an address list the bridge hands over fills the address box"
+
+# The popup menu's browser entries, counted from its end ("关闭程序" is last).
+popup_entry() {
+  # A left click first gives the window the keyboard back (a viewer that
+  # was just closed may have held it).
+  # shellcheck disable=SC2046
+  xdotool mousemove $(probe center status) click 1 sleep 1 click 3
+  check menu 30 || fail "the popup menu did not open"
+  for _ in $(seq "$1"); do xdotool key Up; done
+  xdotool key Return
+}
+browser_help="$(find "$WINEPREFIX/drive_c/users" -path '*AppData/Roaming/qinghe-taotu' -type d | head -n 1)/浏览器助手/pvtk7_help.chm"
+popup_entry 3
+for _ in $(seq 100); do [ -s "$browser_help" ] && break; sleep 0.1; done
+cmp -s "$browser_help" "$build/src/win/help/pvtk7_help.chm" || fail "浏览器助手 did not write the help file"
+check close-window "class:HH Parent" 30 || fail "浏览器助手 opened no help viewer"
+# The viewer is a window of the program's own; a menu opened while it is
+# still going away closes again at once.
+sleep 1
+stamp "PASS: 浏览器助手 writes the help file and opens the viewer"
+
+# A cookies.txt of two cookies, typed into the file picker by its path.
+printf '# Netscape HTTP Cookie File\n.taobao.com\tTRUE\t/\tTRUE\t0\tcookie2\tqh1\nitem.taobao.com\tFALSE\t/\tFALSE\t0\t_tb_token_\tqh2\n' \
+  >"$work/cookies.txt"
+popup_entry 2
+sleep 2
+xdotool type --delay 5 "$(winepath -w "$work/cookies.txt")"
+xdotool key Return
+taken="$(probe dismiss "信息：" 30)"
+case "$taken" in
+  "已导入2个Cookie，本次运行获取页面时使用。") ;;
+  *) fail "导入浏览器Cookie文件 said: $taken" ;;
+esac
+stamp "PASS: 导入浏览器Cookie文件 takes the cookies of a cookies.txt"
+
+# --- 3. one copy at a time ----------------------------------------------------
 check hide
 check visible && fail "the window did not hide"
 (cd "$work/save" && wine "$program" </dev/null >/dev/null 2>&1; echo $? >"$work/second.status") &
@@ -184,7 +261,7 @@ stamp "PASS: a second start brings the first window forward and ends"
 xdotool mousemove $(probe center status) click 3
 menu="$(probe menu 30)" || fail "the popup menu did not open"
 case "$menu" in
-  "" | "打开作者淘宝店|收藏作者淘宝店|收藏客服淘宝店|-|打开官方网站|下载新版本|-|使用帮助|关闭程序") ;;
+  "" | "打开作者淘宝店|收藏作者淘宝店|收藏客服淘宝店|-|打开官方网站|下载新版本|-|使用帮助|浏览器助手|导入浏览器Cookie文件|关闭程序") ;;
   *) fail "the popup menu is $menu" ;;
 esac
 xdotool key Up Return
@@ -193,7 +270,7 @@ kill -0 "$first_pid" 2>/dev/null && fail "the menu's 关闭程序 did not end th
 first_pid=""
 stamp "PASS: the popup menu opens and its 关闭程序 ends the program"
 
-# --- 3. at 150 % -------------------------------------------------------------
+# --- 4. at 150 % -------------------------------------------------------------
 # Per-monitor DPI awareness: at 144 dots per inch the window and its controls
 # are laid out half as large again (1068 x 648 becomes 1602 x 972), with
 # fonts of that size, instead of a blurred 96-dpi bitmap.
@@ -217,16 +294,35 @@ case "$area" in
   *) fail "at 150 % the client area is $area, not 1602x972" ;;
 esac
 
-# --- 4. the installer -----------------------------------------------------------
+# --- 5. the installer -----------------------------------------------------------
 setup="$root/dist/qinghe-taotu-setup.exe"
 if [ -f "$setup" ]; then
   target="$work/installed"
   target_windows="$(winepath -w "$target")"
   wine "$setup" /S "/D=$target_windows" </dev/null >/dev/null 2>&1
   wineserver -w 2>/dev/null || true
-  for f in qinghe-taotu.exe qinghe-taotu-cli.exe pvtk7_help.chm uninstall.exe; do
+  installed="qinghe-taotu.exe qinghe-taotu-cli.exe qinghe-taotu-bridge.exe qinghe.taotu_bridge.json
+    pvtk7_help.chm browser/manifest.json browser/service_worker.js uninstall.exe"
+  for f in $installed; do
     [ -f "$target/$f" ] || fail "the installer did not install $f"
   done
+  # Each browser finds the bridge through its key's default value: the
+  # manifest beside the programs, whose relative path names the bridge.
+  manifest_windows="$target_windows\\qinghe.taotu_bridge.json"
+  host_keys="Google\\Chrome Microsoft\\Edge Chromium"
+  for browser in $host_keys; do
+    key="HKCU\\Software\\$browser\\NativeMessagingHosts\\qinghe.taotu_bridge"
+    value="$(wine reg query "$key" /ve 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ[[:space:]]*//p')"
+    [ "$value" = "$manifest_windows" ] || fail "$key names \"$value\", not the installed manifest"
+  done
+  python3 - "$target/qinghe.taotu_bridge.json" "$(cat "$root/browser/extension_id.txt")" <<'PY' ||
+import json, sys
+m = json.load(open(sys.argv[1], encoding="utf-8"))
+sys.exit(0 if m["name"] == "qinghe.taotu_bridge" and m["path"] == "qinghe-taotu-bridge.exe"
+         and m["type"] == "stdio"
+         and m["allowed_origins"] == ["chrome-extension://%s/" % sys.argv[2]] else 1)
+PY
+    fail "the installed host manifest is not the bridge's"
   shortcuts() {
     for user in "$WINEPREFIX/drive_c/users/"*; do
       for link in "$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/青禾淘图/青禾淘图.lnk" \
@@ -243,11 +339,15 @@ if [ -f "$setup" ]; then
   wine "$target/uninstall.exe" /S </dev/null >/dev/null 2>&1
   wineserver -w 2>/dev/null || true
   [ "$(shortcuts | wc -l)" -eq 0 ] || fail "the uninstaller left shortcuts"
-  for f in qinghe-taotu.exe qinghe-taotu-cli.exe pvtk7_help.chm uninstall.exe; do
+  for f in $installed browser; do
     [ ! -e "$target/$f" ] || fail "the uninstaller left $f"
   done
+  for browser in $host_keys; do
+    key="HKCU\\Software\\$browser\\NativeMessagingHosts\\qinghe.taotu_bridge"
+    wine reg query "$key" >/dev/null 2>&1 && fail "the uninstaller left $key"
+  done
   [ -f "$target/pictures-of-the-user/a.jpg" ] || fail "the uninstaller removed the user's pictures"
-  stamp "PASS: the installer installs silently and the uninstaller keeps the user's pictures"
+  stamp "PASS: the installer installs silently, registers the bridge with the browsers, and the uninstaller keeps the user's pictures"
 else
   echo "SKIP: no dist/qinghe-taotu-setup.exe (scripts/package-windows.sh makes it)"
 fi

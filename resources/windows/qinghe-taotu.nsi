@@ -2,7 +2,9 @@
 ; rights, Start menu and desktop shortcuts, and an uninstaller that removes
 ; what was installed and nothing else (pictures the user saved into the
 ; program's folder stay). scripts/package-windows.sh builds it:
-;   makensis -INPUTCHARSET UTF8 -DSTAGE=<folder of the files> -DICON=<.ico> -DOUTFILE=<setup.exe> qinghe-taotu.nsi
+;   makensis -INPUTCHARSET UTF8 -DSTAGE=<folder of the files> -DBROWSER_FILES=<.nsh>
+;            -DICON=<.ico> -DOUTFILE=<setup.exe> qinghe-taotu.nsi
+; BROWSER_FILES lists the browser extension's files, one "${Action}" line each.
 Unicode true
 Target amd64-unicode
 ManifestDPIAware true
@@ -15,6 +17,13 @@ SetCompressor /SOLID lzma
 !define PRODUCT_KEY "qinghe-taotu"
 !define VERSION "8.1.0"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT_KEY}"
+; The browser extension's host: each browser finds its manifest through
+; the default value of a per-user key.
+!define HOST_NAME "qinghe.taotu_bridge"
+!define HOST_MANIFEST "$INSTDIR\${HOST_NAME}.json"
+!define CHROME_HOST_KEY "Software\Google\Chrome\NativeMessagingHosts\${HOST_NAME}"
+!define EDGE_HOST_KEY "Software\Microsoft\Edge\NativeMessagingHosts\${HOST_NAME}"
+!define CHROMIUM_HOST_KEY "Software\Chromium\NativeMessagingHosts\${HOST_NAME}"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -45,6 +54,8 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "Qinghe"
   ${Action} "$INSTDIR\qinghe-taotu.exe"
   ${Action} "$INSTDIR\qinghe-taotu-cli.exe"
   ${Action} "$INSTDIR\pvtk7_help.chm"
+  ${Action} "$INSTDIR\qinghe-taotu-bridge.exe"
+  ${Action} "${HOST_MANIFEST}"
 !macroend
 
 Section "Install"
@@ -53,7 +64,20 @@ Section "Install"
   File "${STAGE}/qinghe-taotu.exe"
   File "${STAGE}/qinghe-taotu-cli.exe"
   File "${STAGE}/pvtk7_help.chm"
+  File "${STAGE}/qinghe-taotu-bridge.exe"
+  File "${STAGE}/${HOST_NAME}.json"
+  SetOutPath "$INSTDIR\browser"
+  !define Action "File"
+  !define BROWSER_FROM "${STAGE}/browser"
+  !include "${BROWSER_FILES}"
+  !undef Action
+  !undef BROWSER_FROM
+  SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\uninstall.exe"
+
+  WriteRegStr HKCU "${CHROME_HOST_KEY}" "" "${HOST_MANIFEST}"
+  WriteRegStr HKCU "${EDGE_HOST_KEY}" "" "${HOST_MANIFEST}"
+  WriteRegStr HKCU "${CHROMIUM_HOST_KEY}" "" "${HOST_MANIFEST}"
 
   CreateDirectory "$SMPROGRAMS\${PRODUCT}"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk" "$INSTDIR\qinghe-taotu.exe"
@@ -76,6 +100,12 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext current
   !insertmacro InstalledFiles ${DeleteFile}
+  !define Action "Delete"
+  !define BROWSER_FROM "$INSTDIR\browser"
+  !include "${BROWSER_FILES}"
+  !undef Action
+  !undef BROWSER_FROM
+  RMDir "$INSTDIR\browser"
   Delete "$INSTDIR\uninstall.exe"
   Delete "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk"
   Delete "$SMPROGRAMS\${PRODUCT}\使用帮助.lnk"
@@ -84,6 +114,17 @@ Section "Uninstall"
   Delete "$DESKTOP\${PRODUCT}.lnk"
   ; Not recursive: a folder that still holds the user's pictures stays.
   RMDir "$INSTDIR"
+  ; Only keys that still name this install's manifest: another install
+  ; may have registered its own since.
+  ReadRegStr $0 HKCU "${CHROME_HOST_KEY}" ""
+  StrCmp $0 "${HOST_MANIFEST}" 0 +2
+  DeleteRegKey HKCU "${CHROME_HOST_KEY}"
+  ReadRegStr $0 HKCU "${EDGE_HOST_KEY}" ""
+  StrCmp $0 "${HOST_MANIFEST}" 0 +2
+  DeleteRegKey HKCU "${EDGE_HOST_KEY}"
+  ReadRegStr $0 HKCU "${CHROMIUM_HOST_KEY}" ""
+  StrCmp $0 "${HOST_MANIFEST}" 0 +2
+  DeleteRegKey HKCU "${CHROMIUM_HOST_KEY}"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
   DeleteRegKey HKCU "Software\Qinghe\${PRODUCT_KEY}"
   DeleteRegKey /ifempty HKCU "Software\Qinghe"

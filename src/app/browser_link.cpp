@@ -8,11 +8,8 @@
 #include "app/desktop_window.h"
 #include "app/qt_text.h"
 #include "app/shell.h"
-#include "base/browser_pages.h"
 #include "base/cookie_file.h"
 #include "base/gbk_text.h"
-#include "base/instance_channel.h"
-#include "base/marketplace_address.h"
 #include "base/message.h"
 #include "desktop/desktop_texts.h"
 #include "engine/browser_handover.h"
@@ -21,46 +18,21 @@ namespace qinghe::app {
 
 namespace {
 
-const QString kCookieFilter = QStringLiteral("Cookie文件 (*.txt);;所有文件 (*)");
+const QString kCookieFilter = from_utf8(desktop::kCookieFileFilterName) + " (*.txt);;" +
+                              from_utf8(desktop::kAllFilesFilterName) + " (*)";
 // The help page and its pictures, built into the program as Qt resources.
 const QString kHelpResources = QStringLiteral(":/browser_help");
-const QString kHelpFolder = QStringLiteral("浏览器助手");
-const QString kHelpPage = QStringLiteral("browser_helper.html");
 
 std::function<QString(QWidget*)>& cookie_file_picker() {
     static std::function<QString(QWidget*)> picker;
     return picker;
 }
 
-void take_page(DesktopWindow& window, const std::string& native_path) {
-    if (!is_browser_page_path(native_path) || !QFile::exists(QString::fromStdString(native_path)))
-        return;
-    Text line;
-    if (!path_to_text(QString::fromStdString(native_path), line)) return;
-    take_handed_over_page(window.main_window(), line);
-}
-
-void take_addresses(DesktopWindow& window, const std::vector<std::string>& lines, bool extend) {
-    std::vector<Text> addresses;
-    for (const std::string& line : lines) {
-        MarketItemId item;
-        if (!read_item_address(line, item) || item_address(item) != line) return;
-        addresses.push_back(line);
-    }
-    take_handed_over_addresses(window.main_window(), TextList(std::move(addresses)), extend);
-}
-
 }  // namespace
 
 void receive_channel_message(DesktopWindow& window, const QByteArray& bytes) {
-    ChannelMessage message;
-    if (!parse_channel_message(std::string_view(bytes.constData(), bytes.size()), message)) return;
-    switch (message.request) {
-        case ChannelRequest::Activate: window.bring_forward(); break;
-        case ChannelRequest::Page: take_page(window, message.lines.front()); break;
-        case ChannelRequest::ReplaceAddresses: take_addresses(window, message.lines, false); break;
-        case ChannelRequest::ExtendAddresses: take_addresses(window, message.lines, true); break;
-    }
+    take_channel_message(window.main_window(), std::string_view(bytes.constData(), bytes.size()),
+                         [&window] { window.bring_forward(); });
 }
 
 void import_cookie_file(DesktopWindow& window) {
@@ -78,7 +50,7 @@ void import_cookie_file(DesktopWindow& window) {
 }
 
 QString open_browser_help(const QString& work_folder) {
-    const QDir target(QDir(work_folder).filePath(kHelpFolder));
+    const QDir target(QDir(work_folder).filePath(from_utf8(desktop::kBrowserHelpFolderName)));
     QDir().mkpath(target.path());
     // Written anew each time, so that the page matches the program.
     QDirIterator resources(kHelpResources, QDirIterator::Subdirectories);
@@ -93,7 +65,7 @@ QString open_browser_help(const QString& work_folder) {
         QFile::setPermissions(destination, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                                QFile::ReadOther);
     }
-    const QString page = target.filePath(kHelpPage);
+    const QString page = target.filePath(from_utf8(desktop::kBrowserHelpPage));
     open_local_path(page);
     return page;
 }

@@ -358,13 +358,15 @@ private:
         for (;;) {
             std::vector<std::shared_ptr<FetchJob>> incoming;
             {
-                std::lock_guard lock(m_mutex);
+                std::unique_lock lock(m_mutex);
                 if (m_stop) {
                     // Idle connections are closed while TLS still works.
                     if (m_running.empty()) curl_multi_cleanup(m_multi);
                     m_stopped = true;
                     m_turn_taken.notify_all();
-                    return;
+                    // Parked, not ended: an ending thread would run the TLS
+                    // library's per-thread clean-up beside its global one.
+                    for (;;) m_turn_taken.wait(lock);
                 }
                 incoming.swap(m_incoming);
                 // Closing the idle connections means starting a fresh

@@ -9,6 +9,12 @@
 namespace qinghe::desktop {
 
 namespace {
+Text child_of(const Text& folder, const Text& name) {
+    const bool ends_in_separator =
+        !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
+    return join_text({folder, ends_in_separator ? "" : "\\", name});
+}
+
 Text failed_list_path(MainWindow& window) {
     const Text folder = window.last_batch_folder();
     return folder.empty() ? Text() : join_text({folder, failed_list_file_name()});
@@ -28,11 +34,16 @@ Text failed_addresses(MainWindow& window, bool batch_running) {
 }
 
 Text write_help_file_if_missing(const Text& work_folder, std::string_view help_file) {
-    const bool ends_in_separator =
-        !work_folder.empty() && (work_folder.back() == '\\' || work_folder.back() == '/');
-    const Text path =
-        join_text({work_folder, ends_in_separator ? "" : "\\", gbk_text(kHelpFileName)});
+    const Text path = child_of(work_folder, gbk_text(kHelpFileName));
     if (!file_exists(path)) write_file(path, help_file);
+    return path;
+}
+
+Text write_browser_help_file(const Text& work_folder, std::string_view help_file) {
+    const Text folder = child_of(work_folder, gbk_text(kBrowserHelpFolderName));
+    const Text path = child_of(folder, gbk_text(kHelpFileName));
+    if (!file_exists(folder)) create_directory(folder);
+    if (!write_file(path, help_file)) return {};
     return path;
 }
 

@@ -23,4 +23,11 @@ Text failed_addresses(MainWindow& window, bool batch_running);
 // (program path, GBK).
 Text write_help_file_if_missing(const Text& work_folder, std::string_view help_file);
 
+// Writes the help file anew as the browser extension's help: the file
+// "浏览器助手\pvtk7_help.chm" of the work folder, replaced each time so that
+// its page "浏览器助手" matches this program (the help file beside it stays
+// as the user may have it). Returns the file's path (program path, GBK),
+// empty when it could not be written.
+Text write_browser_help_file(const Text& work_folder, std::string_view help_file);
+
 }  // namespace qinghe::desktop

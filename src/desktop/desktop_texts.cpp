@@ -89,6 +89,8 @@ const std::string_view kUpdateMessage = "请下载最新版本";
 const std::string_view kUnusableFolderMessage =
     "这个文件夹的名称含有无法保存的字符，请另选一个文件夹！";
 const std::string_view kCookiePickerTitle = "选择浏览器导出的Cookie文件（cookies.txt）";
+const std::string_view kCookieFileFilterName = "Cookie文件";
+const std::string_view kAllFilesFilterName = "所有文件";
 const std::string_view kCookiesRefusedMessage =
     "这个文件不是浏览器导出的Cookie文件（Netscape cookies.txt 格式），未导入。";
 
@@ -105,6 +107,8 @@ const std::string_view kShopFavouritesLink = QINGHE_FAVOURITES_BASE
 const std::string_view kMessengerSite = "qinghe";
 
 const std::string_view kHelpFileName = "pvtk7_help.chm";
+const std::string_view kBrowserHelpFolderName = "浏览器助手";
+const std::string_view kBrowserHelpPage = "browser_helper.html";
 
 std::string cookies_taken_message(int count) {
     return "已导入" + std::to_string(count) + "个Cookie，本次运行获取页面时使用。";

@@ -88,6 +88,9 @@ extern const std::string_view kUpdateMessage;
 extern const std::string_view kUnusableFolderMessage;
 // The popup menu's "导入浏览器Cookie文件".
 extern const std::string_view kCookiePickerTitle;
+// The cookie file picker's two filters.
+extern const std::string_view kCookieFileFilterName;  // "Cookie文件"
+extern const std::string_view kAllFilesFilterName;    // "所有文件"
 extern const std::string_view kCookiesRefusedMessage;
 // How many cookies of the chosen file this run uses.
 std::string cookies_taken_message(int count);
@@ -110,6 +113,10 @@ std::string messenger_address(std::string_view contact);
 std::string_view support_contact_at_hour(int hour);
 
 extern const std::string_view kHelpFileName;  // "pvtk7_help.chm"
+// The work folder's folder of the browser extension's help.
+extern const std::string_view kBrowserHelpFolderName;  // "浏览器助手"
+// The page of the help file about the browser extension.
+extern const std::string_view kBrowserHelpPage;  // "browser_helper.html"
 
 // The version the update notice compares with.
 constexpr double kProgramVersion = 8.1;

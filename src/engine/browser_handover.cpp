@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <set>
 
+#include "base/browser_pages.h"
+#include "base/instance_channel.h"
+#include "base/marketplace_address.h"
+#include "base/native_files.h"
+#include "base/native_path.h"
 #include "engine/dispatcher.h"
 
 namespace qinghe {
@@ -25,7 +30,38 @@ Text with_lines_added(const Text& box, const std::vector<Text>& lines) {
     return text;
 }
 
+void take_page(MainWindow& window, const std::string& native_path) {
+    if (!is_browser_page_path(native_path) || !native_path_exists(native_path)) return;
+    Text line;
+    if (!from_native_path(native_path, line)) return;
+    take_handed_over_page(window, line);
+}
+
+void take_addresses(MainWindow& window, const std::vector<std::string>& lines, bool extend) {
+    std::vector<Text> addresses;
+    for (const std::string& line : lines) {
+        MarketItemId item;
+        if (!read_item_address(line, item) || item_address(item) != line) return;
+        addresses.push_back(line);
+    }
+    take_handed_over_addresses(window, TextList(std::move(addresses)), extend);
+}
+
 }  // namespace
+
+void take_channel_message(MainWindow& window, std::string_view bytes,
+                          const std::function<void()>& bring_forward) {
+    ChannelMessage message;
+    if (!parse_channel_message(bytes, message)) return;
+    switch (message.request) {
+        case ChannelRequest::Activate:
+            if (bring_forward) bring_forward();
+            break;
+        case ChannelRequest::Page: take_page(window, message.lines.front()); break;
+        case ChannelRequest::ReplaceAddresses: take_addresses(window, message.lines, false); break;
+        case ChannelRequest::ExtendAddresses: take_addresses(window, message.lines, true); break;
+    }
+}
 
 void take_handed_over_page(MainWindow& window, const Text& line) {
     if (batch_running(window)) {

@@ -3,6 +3,9 @@
 // and the item addresses of a shop's list page.
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "base/text.h"
 #include "window/main_window.h"
 
@@ -24,5 +27,13 @@ void take_handed_over_page(MainWindow& window, const Text& line);
 // addresses no line of the box already is. Neither starts or changes a
 // batch.
 void take_handed_over_addresses(MainWindow& window, const TextList& addresses, bool extend);
+
+// Window thread: one message of the single-instance channel, as every front
+// end takes it. "activate" calls bring_forward; a page is taken only when
+// its path is a file of the browser page folder; an address list only when
+// every line is an item address in its canonical form. Anything else is
+// dropped whole, and nothing is done.
+void take_channel_message(MainWindow& window, std::string_view bytes,
+                          const std::function<void()>& bring_forward);
 
 }  // namespace qinghe

@@ -5,12 +5,16 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 #include "base/message.h"
 #include "desktop/label_clicks.h"
 #include "desktop/option_interlocks.h"
+#include "engine/browser_handover.h"
 #include "engine/dispatcher.h"
 #include "harvest/composite_package.h"
+#include "win/channel_listener.h"
 #include "win/control_ids.h"
 #include "win/resource_ids.h"
 #include "win/win_shell.h"
@@ -271,6 +275,13 @@ LRESULT DesktopFrame::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_DROPFILES: on_drop(reinterpret_cast<HDROP>(wparam)); return 0;
         case kTrayMessage: on_tray(LOWORD(lparam)); return 0;
+        case kChannelMessage: {
+            // A page or address list the browser bridge handed over.
+            std::unique_ptr<std::string> bytes(reinterpret_cast<std::string*>(lparam));
+            if (bytes && !m_closing)
+                take_channel_message(*m_main_window, *bytes, [this] { bring_forward(); });
+            return 0;
+        }
         case WM_COPYDATA: {
             const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
             if (!data || data->dwData != kInstanceRequestTag) return FALSE;

@@ -44,6 +44,10 @@ public:
     bool show_tray_icon();
     void bring_forward();
     void open_help();
+    // The browser extension's help page, written anew and opened.
+    void open_browser_help();
+    // Asks for a browser's cookies.txt and takes its cookies for this run.
+    void import_cookie_file();
     // Runs what another copy asked for (WM_COPYDATA).
     void handle_instance_requests(const std::vector<desktop::InstanceRequest>& requests);
     // The message loop's keyboard step: Esc stops a batch, Tab moves the

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/cookie_file.h"
 #include "base/date_time.h"
 #include "base/gbk_text.h"
 #include "base/message.h"
@@ -45,18 +46,9 @@ enum EditCommand : UINT {
     kEditSelectAll,
 };
 
-// The browser extension's entries need its help page and cookie import,
-// which this program does not carry yet (the bridge reaches only the Qt
-// program's channel); their rows are left out of the menu.
-bool carried_here(desktop::MenuCommand command) {
-    return command != desktop::MenuCommand::BrowserHelp &&
-           command != desktop::MenuCommand::ImportCookieFile;
-}
-
 void add_entries(HMENU menu, const std::vector<desktop::MenuEntry>& entries) {
     for (size_t i = 0; i < entries.size(); ++i) {
         const desktop::MenuEntry& e = entries[i];
-        if (!carried_here(e.command)) continue;
         if (e.is_separator()) {
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
             continue;
@@ -163,6 +155,27 @@ void DesktopFrame::open_help() {
     open_address(gbk_to_wide(path));
 }
 
+void DesktopFrame::open_browser_help() {
+    if (m_work_folder.empty()) return;
+    Text folder;
+    if (!path_to_gbk(m_work_folder, folder)) return;
+    const Text path = desktop::write_browser_help_file(folder, embedded_help_file());
+    if (!path.empty()) open_help_page(gbk_to_wide(path), widen(desktop::kBrowserHelpPage));
+}
+
+void DesktopFrame::import_cookie_file() {
+    const std::wstring file = pick_file(m_hwnd, widen(desktop::kCookiePickerTitle),
+                                        {{widen(desktop::kCookieFileFilterName), L"*.txt"},
+                                         {widen(desktop::kAllFilesFilterName), L"*.*"}});
+    if (file.empty()) return;
+    int count = 0;
+    std::string error;
+    if (load_cookie_file(narrow(file), count, error))
+        qinghe::show_message(gbk_text(desktop::cookies_taken_message(count)));
+    else
+        qinghe::show_message(gbk_text(desktop::kCookiesRefusedMessage));
+}
+
 void DesktopFrame::track_menu(const std::vector<desktop::MenuEntry>& entries, POINT at,
                               UINT align) {
     HMENU menu = CreatePopupMenu();
@@ -190,8 +203,8 @@ void DesktopFrame::run_menu_entry(const desktop::MenuEntry& entry) {
             if (!list.empty()) set_address_text(list);
             break;
         }
-        case desktop::MenuCommand::BrowserHelp:
-        case desktop::MenuCommand::ImportCookieFile:
+        case desktop::MenuCommand::BrowserHelp: open_browser_help(); break;
+        case desktop::MenuCommand::ImportCookieFile: import_cookie_file(); break;
         case desktop::MenuCommand::Separator: break;
     }
 }

@@ -4,10 +4,13 @@
 #include <shlobj.h>
 
 #include "base/gbk_text.h"
+#include "base/instance_channel.h"
 #include "base/message.h"
+#include "base/web.h"
 #include "desktop/desktop_texts.h"
 #include "desktop/start_up_steps.h"
 #include "desktop/update_check.h"
+#include "win/channel_listener.h"
 #include "win/control_ids.h"
 #include "win/desktop_frame.h"
 #include "win/instance_guard.h"
@@ -76,6 +79,8 @@ bool run_start_up_steps(DesktopFrame& frame, InstanceGuard& guard) {
                     return false;
                 }
                 guard.publish_window(frame.hwnd());
+                // The browser bridge's way in; without it the window still works.
+                start_channel_listener(widen(instance_channel_name()), frame.hwnd());
                 break;
             case desktop::StartStep::BindDropTarget:
                 break;  // the window takes the drops (DragAcceptFiles in create())
@@ -103,6 +108,8 @@ bool run_start_up_steps(DesktopFrame& frame, InstanceGuard& guard) {
 }  // namespace
 
 int run_program(HINSTANCE instance, int show) {
+    // The tests route marketplace hosts to their own servers this way.
+    set_connect_to_from_environment();
     DesktopFrame frame(instance);
     install_message_handler(frame.shared_main_window(), GetCurrentThreadId());
     if (!frame.create()) return 1;

@@ -9,7 +9,7 @@
 //   window_probe text CONTROL            prints the control's text (UTF-8)
 //   window_probe wait-text CONTROL TEXT SECONDS
 //   window_probe hide | visible | close
-//   window_probe dismiss CAPTION SECONDS  presses OK on a message box
+//   window_probe dismiss CAPTION SECONDS  presses OK on a message box; prints its text
 //   window_probe close-window TITLE SECONDS  closes a window of that title
 //                                        ("class:NAME": of that window class)
 //   window_probe enabled                 whether the main window takes input
@@ -71,9 +71,13 @@ HWND control(const char* name) {
     return nullptr;
 }
 
+// WM_GETTEXT itself: GetWindowText reads only the caption of another
+// process's window, and an edit box keeps its text elsewhere.
 std::wstring text_of(HWND h) {
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(h, text.data(), static_cast<int>(text.size()))));
+    const auto length = static_cast<size_t>(SendMessageW(h, WM_GETTEXTLENGTH, 0, 0));
+    std::wstring text(length + 1, L'\0');
+    text.resize(static_cast<size_t>(
+        SendMessageW(h, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
     return text;
 }
 
@@ -183,7 +187,23 @@ int main(int argc, char** argv) {
         return poll(argv[3],
                     [&] {
                         HWND box = FindWindowW(L"#32770", caption.c_str());
-                        if (!box) return false;
+                        // A box still being made has no text yet.
+                        if (!box || !IsWindowVisible(box)) return false;
+                        // The message is the box's static control with text.
+                        std::wstring message;
+                        EnumChildWindows(
+                            box,
+                            [](HWND child, LPARAM found) -> BOOL {
+                                wchar_t kind[16] = {};
+                                GetClassNameW(child, kind, 16);
+                                const std::wstring text = text_of(child);
+                                if (lstrcmpiW(kind, L"Static") != 0 || text.empty()) return TRUE;
+                                *reinterpret_cast<std::wstring*>(found) = text;
+                                return FALSE;
+                            },
+                            reinterpret_cast<LPARAM>(&message));
+                        if (message.empty()) return false;
+                        print_utf8(message);
                         PostMessageW(box, WM_COMMAND, IDOK, 0);
                         return true;
                     })

@@ -170,9 +170,13 @@ stamp "PASS: the shop link window opens modally and closes"
 
 # The address box's own menu opens on a right click (its entries are checked
 # where the system lets the probe read them).
+# The shop link window just closed: after a moment for the system to give the
+# main window the foreground back, a left click gives it the input.
+sleep 1
 # shellcheck disable=SC2046
-xdotool mousemove $(probe center address) click 3
-menu="$(probe menu 30)" || fail "the address box's menu did not open"
+xdotool mousemove $(probe center address) click 1 sleep 1 click 3
+check menu 30 || fail "the address box's menu did not open"
+menu="$(probe menu 5)"
 xdotool key Escape
 case "$menu" in
   "" | *"|-|停止下载(off)|重试失败的地址(off)") ;;
@@ -258,8 +262,9 @@ stamp "PASS: a second start brings the first window forward and ends"
 # The popup menu from a right click on the window; its last entry "关闭程序"
 # ends the program.
 # shellcheck disable=SC2046
-xdotool mousemove $(probe center status) click 3
-menu="$(probe menu 30)" || fail "the popup menu did not open"
+xdotool mousemove $(probe center status) click 1 sleep 1 click 3
+check menu 30 || fail "the popup menu did not open"
+menu="$(probe menu 5)"
 case "$menu" in
   "" | "打开作者淘宝店|收藏作者淘宝店|收藏客服淘宝店|-|打开官方网站|下载新版本|-|使用帮助|浏览器助手|导入浏览器Cookie文件|关闭程序") ;;
   *) fail "the popup menu is $menu" ;;

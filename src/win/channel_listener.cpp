@@ -10,15 +10,15 @@ namespace qinghe::win {
 namespace {
 
 // How long a connected sender may take between two pieces.
-constexpr DWORD kSenderPatienceMs = 5000;
+constexpr DWORD kSenderPatienceMs = 10000;
 constexpr DWORD kPieceBytes = 64 * 1024;
 
 HANDLE make_pipe_instance(const std::wstring& path, bool first) {
     return CreateNamedPipeW(
         path.c_str(),
         PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0),
-        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0,
-        kPieceBytes, 0, nullptr);
+        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
+        PIPE_UNLIMITED_INSTANCES, 0, kPieceBytes, 0, nullptr);
 }
 
 // Waits for the overlapped operation; false (and cancelled) when it failed
@@ -70,6 +70,19 @@ bool read_message(HANDLE pipe, HANDLE event, std::string& bytes) {
     }
 }
 
+// Reads one sender's message on a thread of its own and posts it.
+void serve_sender(HANDLE pipe, HWND target) {
+    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    auto bytes = std::make_unique<std::string>();
+    if (event && read_message(pipe, event, *bytes) && !bytes->empty() &&
+        PostMessageW(target, kChannelMessage, 0, reinterpret_cast<LPARAM>(bytes.get())))
+        bytes.release();  // the window owns it now
+    if (event) CloseHandle(event);
+    CloseHandle(pipe);
+}
+
+// Each sender gets a pipe instance and a reader of its own, so that one that
+// stalls holds up nobody; the next instance waits at once.
 void listen(std::wstring path, HANDLE pipe, HWND target) {
     HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     for (;;) {
@@ -80,12 +93,11 @@ void listen(std::wstring path, HANDLE pipe, HWND target) {
             continue;
         }
         if (accept_sender(pipe, event)) {
-            auto bytes = std::make_unique<std::string>();
-            if (read_message(pipe, event, *bytes) && !bytes->empty() &&
-                PostMessageW(target, kChannelMessage, 0, reinterpret_cast<LPARAM>(bytes.get())))
-                bytes.release();  // the window owns it now
+            std::thread(serve_sender, pipe, target).detach();
+            pipe = make_pipe_instance(path, false);
+        } else {
+            DisconnectNamedPipe(pipe);
         }
-        DisconnectNamedPipe(pipe);
     }
 }
 

@@ -1,11 +1,13 @@
 // The Windows end of the single-instance channel: the named pipe that the
 // browser bridge writes handed-over pages and address lists into.
 //
-// The pipe takes one connection at a time, inbound only, from this machine
-// only; its default security lets only this user (and administrators) write
-// to it. A message is what a connection carries until the sender closes it;
-// it goes to the window as kChannelMessage. A sender that stalls is dropped
-// after a while, so that the next one is heard.
+// The pipe is inbound only and takes connections from this machine only; its
+// default security lets only this user (and administrators) write to it, and
+// the first instance is made so that the program never listens on a pipe of
+// that name that another process made first. A message is what a connection
+// carries until the sender closes it; it goes to the window as
+// kChannelMessage. Each sender is read on its own, so one that stalls holds
+// up nobody, and is dropped after a while.
 #pragma once
 
 #include <windows.h>

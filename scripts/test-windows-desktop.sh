@@ -12,7 +12,8 @@
 #      window forward, says so and ends;
 #   4. at 150 %: the window and its fonts are laid out for the larger scale;
 #   5. the installer: a silent install into a temporary folder, with the
-#      browsers' registry keys for the bridge, and the uninstaller (when
+#      browsers' registry keys for the bridge; the installed bridge starts
+#      the installed program to hand it a list; and the uninstaller (when
 #      dist/qinghe-taotu-setup.exe exists).
 #
 #   ./scripts/test-windows-desktop.sh
@@ -328,6 +329,16 @@ sys.exit(0 if m["name"] == "qinghe.taotu_bridge" and m["path"] == "qinghe-taotu-
          and m["allowed_origins"] == ["chrome-extension://%s/" % sys.argv[2]] else 1)
 PY
     fail "the installed host manifest is not the bridge's"
+  # The installed bridge starts the installed program when none runs and
+  # hands it the list once it listens.
+  reply="$(python3 "$messages" list | wine "$target/qinghe-taotu-bridge.exe" "$origin" 2>/dev/null |
+    python3 "$messages" reply)"
+  case "$reply" in *'"count":3'* | *'"count": 3'*) ;; *) fail "the installed bridge found no program: $reply" ;; esac
+  check wait-window 60 || fail "the installed bridge did not start the program"
+  [ "$(probe text address)" = "$expected" ] || fail "the started program's address box is not the list"
+  check close
+  for _ in $(seq 100); do check wait-window 0 || break; sleep 0.1; done
+  wineserver -w 2>/dev/null || true
   shortcuts() {
     for user in "$WINEPREFIX/drive_c/users/"*; do
       for link in "$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/青禾淘图/青禾淘图.lnk" \
@@ -352,7 +363,7 @@ PY
     wine reg query "$key" >/dev/null 2>&1 && fail "the uninstaller left $key"
   done
   [ -f "$target/pictures-of-the-user/a.jpg" ] || fail "the uninstaller removed the user's pictures"
-  stamp "PASS: the installer installs silently, registers the bridge with the browsers, and the uninstaller keeps the user's pictures"
+  stamp "PASS: the installer installs silently, registers the bridge with the browsers (whose installed copy starts the installed program), and the uninstaller keeps the user's pictures"
 else
   echo "SKIP: no dist/qinghe-taotu-setup.exe (scripts/package-windows.sh makes it)"
 fi

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/instance_channel.h"
+#include "support/test_platform.h"
 
 namespace qinghe {
 namespace {
@@ -45,6 +46,16 @@ TEST(InstanceChannel, RefusesEverythingElse) {
         ChannelMessage read;
         EXPECT_FALSE(parse_channel_message(bytes, read)) << bytes.substr(0, 40);
     }
+}
+
+// The temporary folder may be shared: a socket of the channel's name that
+// another user listens on is never written to.
+TEST(InstanceChannel, NothingGoesToAListenerOfAnotherUser) {
+    const std::string name = "qinghe-foreign-" + std::to_string(test_support::process_id());
+    auto listener = test_support::ForeignChannelListener::start(name);
+    if (!listener) GTEST_SKIP() << "needs root to listen as another user";
+    EXPECT_FALSE(send_to_running_copy(name, "page\n/home/seller/taobao-1.html\n"));
+    EXPECT_EQ(listener->bytes_received(), 0);
 }
 
 }  // namespace

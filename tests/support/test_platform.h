@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,5 +104,24 @@ long receive_bytes(SocketHandle socket, char* buffer, size_t size);
 void close_socket(SocketHandle socket);
 // Closes with a reset (SO_LINGER 0) instead of an orderly end.
 void reset_socket(SocketHandle socket);
+
+// A process of another user (nobody) listening on the single-instance
+// channel's local socket of that name, in the temporary folder, as another
+// user on a shared machine could. Null where the tests cannot switch users
+// (not root, or Windows) or the socket could not be made.
+class ForeignChannelListener {
+public:
+    static std::unique_ptr<ForeignChannelListener> start(const std::string& name);
+    ~ForeignChannelListener();
+    // Ends the listener (after at most one connection) and gives the number
+    // of bytes it was sent; -1 when it gave no answer.
+    long bytes_received();
+
+private:
+    ForeignChannelListener() = default;
+    long m_process = -1;
+    int m_answer = -1;
+    std::string m_path;
+};
 
 }  // namespace qinghe::test_support

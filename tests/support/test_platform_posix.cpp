@@ -5,11 +5,14 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "support/test_platform.h"
@@ -226,6 +229,79 @@ void reset_socket(SocketHandle socket) {
     const linger reset{1, 0};
     ::setsockopt(static_cast<int>(socket), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     ::close(static_cast<int>(socket));
+}
+
+std::unique_ptr<ForeignChannelListener> ForeignChannelListener::start(const std::string& name) {
+    if (::geteuid() != 0) return nullptr;
+    // As the program's channel names the place: $TMPDIR, or /tmp.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path = tmp && *tmp ? tmp : "/tmp";
+    path += "/" + name;
+    sockaddr_un address{};
+    if (path.size() >= sizeof(address.sun_path)) return nullptr;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    ::unlink(path.c_str());
+    int report[2];
+    if (::pipe(report) != 0) return nullptr;
+    // The child does nothing that allocates: see run_program.
+    const pid_t pid = ::fork();
+    if (pid < 0) return nullptr;
+    if (pid == 0) {
+        ::close(report[0]);
+        constexpr uid_t kNobody = 65534;
+        long received = -1;
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 && fd >= 0 &&
+            ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
+            ::listen(fd, 4) == 0) {
+            const char ready = 'R';
+            if (::write(report[1], &ready, 1) != 1) ::_exit(1);
+            pollfd waiting{fd, POLLIN, 0};
+            if (::poll(&waiting, 1, 10000) == 1) {
+                const int connection = ::accept(fd, nullptr, nullptr);
+                received = 0;
+                char buffer[4096];
+                pollfd reading{connection, POLLIN, 0};
+                while (::poll(&reading, 1, 5000) == 1) {
+                    const ssize_t n = ::read(connection, buffer, sizeof buffer);
+                    if (n <= 0) break;
+                    received += n;
+                }
+            }
+        }
+        if (::write(report[1], &received, sizeof received) != sizeof received) ::_exit(1);
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::unique_ptr<ForeignChannelListener> listener(new ForeignChannelListener);
+    listener->m_process = pid;
+    listener->m_answer = report[0];
+    listener->m_path = path;
+    pollfd waiting{report[0], POLLIN, 0};
+    char ready = 0;
+    if (::poll(&waiting, 1, 10000) != 1 || ::read(report[0], &ready, 1) != 1 || ready != 'R')
+        return nullptr;  // the destructor ends the child
+    return listener;
+}
+
+long ForeignChannelListener::bytes_received() {
+    long received = -1;
+    pollfd waiting{m_answer, POLLIN, 0};
+    if (::poll(&waiting, 1, 20000) == 1 &&
+        ::read(m_answer, &received, sizeof received) != sizeof received)
+        received = -1;
+    return received;
+}
+
+ForeignChannelListener::~ForeignChannelListener() {
+    if (m_process > 0) {
+        ::kill(static_cast<pid_t>(m_process), SIGKILL);
+        int status = 0;
+        ::waitpid(static_cast<pid_t>(m_process), &status, 0);
+    }
+    if (m_answer >= 0) ::close(m_answer);
+    if (!m_path.empty()) ::unlink(m_path.c_str());
 }
 
 }  // namespace qinghe::test_support

@@ -272,4 +272,11 @@ void reset_socket(SocketHandle socket) {
     ::closesocket(raw(socket));
 }
 
+// Tests under Wine run as one user only.
+std::unique_ptr<ForeignChannelListener> ForeignChannelListener::start(const std::string&) {
+    return nullptr;
+}
+long ForeignChannelListener::bytes_received() { return -1; }
+ForeignChannelListener::~ForeignChannelListener() = default;
+
 }  // namespace qinghe::test_support

@@ -39,10 +39,7 @@ void check_script_object(std::string_view page) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const size_t zero = input.find('\0');
-    const std::string_view address = zero == std::string_view::npos ? "" : input.substr(0, zero);
-    const std::string_view bytes = zero == std::string_view::npos ? input : input.substr(zero + 1);
+    const auto [address, bytes] = fuzz::addressed_page(data, size);
     // The page as the harvest reads it: charset decided, UTF-8 turned into
     // GBK, text up to the first zero byte.
     const Text page = bytes_to_text(page_to_gbk(bytes));

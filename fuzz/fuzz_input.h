@@ -33,6 +33,20 @@ inline std::vector<std::string_view> input_parts(const uint8_t* data, size_t siz
     return parts;
 }
 
+// A page and the address it came from: "address\0page", or the whole input
+// as a page of no address when it holds no zero byte (so that saved pages
+// seed the corpus as they are).
+struct AddressedPage {
+    std::string_view address;
+    std::string_view page;
+};
+inline AddressedPage addressed_page(const uint8_t* data, size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const size_t zero = input.find('\0');
+    if (zero == std::string_view::npos) return {{}, input};
+    return {input.substr(0, zero), input.substr(zero + 1)};
+}
+
 // A small signed number taken from a text, for positions and lengths: the
 // first byte gives -8..247, so the edges around zero are well covered.
 inline int small_number(std::string_view t) {

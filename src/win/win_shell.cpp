@@ -5,16 +5,38 @@
 
 namespace qinghe::win {
 
+namespace {
+
+// Shows the set-up dialog and releases it: the file-system path chosen, or
+// empty when cancelled.
+std::wstring chosen_path(IFileOpenDialog* dialog, HWND owner) {
+    std::wstring chosen;
+    if (SUCCEEDED(dialog->Show(owner))) {
+        IShellItem* item = nullptr;
+        if (SUCCEEDED(dialog->GetResult(&item))) {
+            PWSTR path = nullptr;
+            if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+                chosen = path;
+                CoTaskMemFree(path);
+            }
+            item->Release();
+        }
+    }
+    dialog->Release();
+    return chosen;
+}
+
+}  // namespace
+
 void open_address(const std::wstring& address) {
     ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 std::wstring pick_folder(HWND owner, const std::wstring& title, const std::wstring& start_folder) {
-    std::wstring chosen;
     IFileOpenDialog* dialog = nullptr;
     if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
                                 IID_PPV_ARGS(&dialog))))
-        return chosen;
+        return {};
     DWORD options = 0;
     dialog->GetOptions(&options);
     dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
@@ -25,28 +47,15 @@ std::wstring pick_folder(HWND owner, const std::wstring& title, const std::wstri
         dialog->SetFolder(start);
         start->Release();
     }
-    if (SUCCEEDED(dialog->Show(owner))) {
-        IShellItem* item = nullptr;
-        if (SUCCEEDED(dialog->GetResult(&item))) {
-            PWSTR path = nullptr;
-            if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
-                chosen = path;
-                CoTaskMemFree(path);
-            }
-            item->Release();
-        }
-    }
-    dialog->Release();
-    return chosen;
+    return chosen_path(dialog, owner);
 }
 
 std::wstring pick_file(HWND owner, const std::wstring& title,
                        const std::vector<std::pair<std::wstring, std::wstring>>& filter) {
-    std::wstring chosen;
     IFileOpenDialog* dialog = nullptr;
     if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
                                 IID_PPV_ARGS(&dialog))))
-        return chosen;
+        return {};
     std::vector<COMDLG_FILTERSPEC> specs;
     for (const auto& [name, pattern] : filter) specs.push_back({name.c_str(), pattern.c_str()});
     if (!specs.empty()) dialog->SetFileTypes(static_cast<UINT>(specs.size()), specs.data());
@@ -54,19 +63,7 @@ std::wstring pick_file(HWND owner, const std::wstring& title,
     dialog->GetOptions(&options);
     dialog->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_FILEMUSTEXIST | FOS_PATHMUSTEXIST);
     dialog->SetTitle(title.c_str());
-    if (SUCCEEDED(dialog->Show(owner))) {
-        IShellItem* item = nullptr;
-        if (SUCCEEDED(dialog->GetResult(&item))) {
-            PWSTR path = nullptr;
-            if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
-                chosen = path;
-                CoTaskMemFree(path);
-            }
-            item->Release();
-        }
-    }
-    dialog->Release();
-    return chosen;
+    return chosen_path(dialog, owner);
 }
 
 void open_help_page(const std::wstring& help_file, const std::wstring& page) {

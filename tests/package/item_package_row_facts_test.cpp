@@ -17,6 +17,7 @@
 #include "package/listing_facts_2020.h"
 #include "package/listing_fields.h"
 #include "support/file_bytes.h"
+#include "support/package_row_columns.h"
 
 namespace qinghe {
 namespace {
@@ -27,25 +28,7 @@ Text page_bytes(const std::string& dir, const std::string& name) {
     return test_support::file_bytes(std::filesystem::path(QINGHE_FIXTURES_DIR) / dir / name);
 }
 
-// The row's columns (from 1 at index 1) as UTF-8, its placeholder quotes
-// taken as the quotes they stand for.
-std::vector<std::string> columns(const Text& row) {
-    std::vector<std::string> out{"", ""};
-    bool quoted = false;
-    for (size_t i = 0; i < row.size();) {
-        if (row.compare(i, 3, "|||") == 0) {
-            quoted = !quoted;
-            i += 3;
-        } else if (row[i] == ',' && !quoted) {
-            out.push_back("");
-            ++i;
-        } else {
-            out.back() += row[i++];
-        }
-    }
-    for (std::string& column : out) column = gbk_to_utf8(column);
-    return out;
-}
+using test_support::package_row_columns;
 
 struct Harvested {
     ItemFacts facts;
@@ -192,7 +175,7 @@ TEST(PackageRowFromFacts, OneRecordPerFixtureItem) {
     };
     for (const RowCase& c : cases) {
         const Harvested h = harvest(c.dir, c.fixture, c.address);
-        const std::vector<std::string> col = columns(h.row);
+        const std::vector<std::string> col = package_row_columns(h.row);
         ASSERT_GT(col.size(), 40u) << c.fixture;
         EXPECT_EQ(Lines({col[1], col[2], col[5], col[6], col[8], col[22], col[35], col[40]}),
                   c.listing)
@@ -231,12 +214,12 @@ TEST(PackageRowFromFacts, CombinationsOfValuesNamedByName) {
         "3.80:0::3216:-1003;450:-1001;8.20:120::3216:-1002;450:-1002;3.80:75::3216:-1002;450:-1001;"
         "8.20:260::3216:-1001;450:-1002;3.80:500::3216:-1001;450:-1001;");
     // A 1688 row carries no combinations, whatever the page holds.
-    EXPECT_EQ(columns(h.row)[31], "");
+    EXPECT_EQ(package_row_columns(h.row)[31], "");
 
     const Harvested t = harvest("real", "tmall_item_served_utf8.html",
                                 "https://detail.tmall.com/item.htm?id=600002002001");
     EXPECT_EQ(
-        gbk_to_utf8(columns(t.row)[31]),
+        package_row_columns(t.row)[31],
         "6799.00:0::1627207:28332;5919063:3266779;5499.00:9::1627207:28332;5919063:6536025;"
         "6799.00:4::1627207:28320;5919063:3266779;5499.00:12::1627207:28320;5919063:6536025;");
 }

@@ -20,6 +20,7 @@
 #include "package/sku_map_object.h"
 #include "support/file_bytes.h"
 #include "support/gbk_literal.h"
+#include "support/package_row_columns.h"
 
 namespace qinghe {
 namespace {
@@ -176,25 +177,7 @@ TEST(OfferHeadingTitle, TheHeadingNotTheSearchEngineTitle) {
     EXPECT_EQ(offer_heading_title(gbk("<title>杯子 - 阿里巴巴</title><h1>保温杯</h1>")), "");
 }
 
-// The row's columns (from 1 at index 1) as UTF-8, placeholder quotes taken
-// as the quotes they stand for.
-std::vector<std::string> columns(const Text& row) {
-    std::vector<std::string> out{"", ""};
-    bool quoted = false;
-    for (size_t i = 0; i < row.size();) {
-        if (row.compare(i, 3, "|||") == 0) {
-            quoted = !quoted;
-            i += 3;
-        } else if (row[i] == ',' && !quoted) {
-            out.push_back("");
-            ++i;
-        } else {
-            out.back() += row[i++];
-        }
-    }
-    for (std::string& column : out) column = gbk_to_utf8(column);
-    return out;
-}
+using test_support::package_row_columns;
 
 // The row the export builds of a fixture page served at address; a page
 // that names a sib answer gets "sendCity":"广东广州".
@@ -242,7 +225,7 @@ TEST(PackageRowOf2019Pages, TitlePriceAndCombinations) {
         ItemFacts facts;
         const Text row = fixture_row(c.fixture, c.address, facts);
         EXPECT_EQ(row.find_first_of("\r\n"), Text::npos) << c.fixture;
-        const std::vector<std::string> col = columns(row);
+        const std::vector<std::string> col = package_row_columns(row);
         ASSERT_GT(col.size(), 35u) << c.fixture;
         EXPECT_EQ(
             std::vector<std::string>({col[1], col[2], col[5], col[6], col[8], col[31], col[35]}),
@@ -269,7 +252,7 @@ TEST(PackageRowOf2019Pages, APageThatNamesNoPriceGivesZero) {
         PackageRowInput input;
         input.page = page;
         input.address = address;
-        const std::vector<std::string> col = columns(build_package_row(input));
+        const std::vector<std::string> col = package_row_columns(build_package_row(input));
         ASSERT_GT(col.size(), 8u);
         EXPECT_EQ(col[8], "0") << address;
     }
